@@ -1,0 +1,120 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "core/ParameterTable.h"
+#include "core/SettingsSnapshot.h"
+#include "engine/BlendEngine.h"
+
+#include <array>
+#include <atomic>
+#include <functional>
+
+namespace tinplate
+{
+
+/** The plug-in: owns the parameters, the engine and the modulator state, turns host blocks into
+    engine calls and publishes levels for the editor. */
+class FerruleAudioProcessor : public juce::AudioProcessor
+{
+public:
+    FerruleAudioProcessor();
+    ~FerruleAudioProcessor() override;
+
+    //==============================================================================
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override {}
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    const juce::String getName() const override { return "Tinplate"; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    double getTailLengthSeconds() const override { return 0.0; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    void updateTrackProperties (const TrackProperties& properties) override;
+
+    //==============================================================================
+    juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameterState; }
+    const ParameterTable& getParameterTable() const noexcept { return parameterTable; }
+
+    juce::String getTrackName() const;
+
+    float getInputLevel() const noexcept { return inputLevel; }
+    float getSecondInputLevel() const noexcept { return secondInputLevel; }
+    float getOutputLevel() const noexcept { return outputLevel; }
+    int getCurrentLatency() const noexcept { return currentLatency; }
+    double getStoredSampleRate() const noexcept { return storedSampleRate; }
+
+    float getStep (int modulator, int step) const noexcept;
+    void setStep (int modulator, int step, float value) noexcept;
+
+    int getTheme() const noexcept { return theme.load(); }
+    void setTheme (int newTheme) noexcept { theme = juce::jlimit (0, 3, newTheme); }
+    float getSpice() const noexcept { return spice.load(); }
+    void setSpice (float newSpice) noexcept { spice = newSpice; }
+    double getTempo() const noexcept { return tempo.load(); }
+    void setTempo (double newTempo) noexcept { tempo = newTempo; }
+    int getInputChannelMode() const noexcept { return inputChannelMode.load(); }
+    void setInputChannelMode (int newMode) noexcept { inputChannelMode = newMode; }
+
+    /** Engine mode number of the current `mode` choice. */
+    int currentEngineModeNow() const noexcept;
+
+    /** Run after a preset or a saved state is applied; the editor refreshes itself from it. */
+    std::function<void()> presetAppliedCallback;
+    bool stateRestored = false;
+
+    // Modulator state, shared with the editor.
+    std::array<std::array<std::atomic<float>, kNumSteps>, kNumModulators> modSteps {};
+    std::array<std::atomic<double>, kNumModulators> modPhase {};
+    std::array<double, kNumModulators> modFreePhase {};
+    ModOverrides modOverrides {};
+    std::array<float, kNumModulators> modValue {};
+    std::array<bool, kNumModulators> modActive {};
+
+private:
+    bool isStandalone() const noexcept { return wrapperType == wrapperType_Standalone; }
+    void processPluginBlock (juce::AudioBuffer<float>& buffer);
+    void runEngine (int engineMode, const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output);
+    static BusesProperties makeBuses();
+
+    juce::AudioProcessorValueTreeState parameterState;
+    ParameterTable parameterTable;
+    BlendEngine engine;
+
+    juce::AudioBuffer<float> inputScratch;
+    int preparedBlockSize = 0;
+
+    float inputLevel = 0.0f;
+    float secondInputLevel = 0.0f;
+    float outputLevel = 0.0f;
+    int currentLatency = 0;
+    double storedSampleRate = 44100.0;
+
+    std::atomic<int> theme { 3 };
+    std::atomic<float> spice { 50.0f };
+    std::atomic<double> tempo { 120.0 };
+    std::atomic<int> inputChannelMode { 1 };
+
+    juce::String trackName;
+    mutable juce::SpinLock trackNameLock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FerruleAudioProcessor)
+};
+
+} // namespace tinplate

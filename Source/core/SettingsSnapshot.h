@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/EngineSettings.h"
+#include "core/ParameterIds.h"
+
+#include <array>
+
+namespace tinplate
+{
+
+class ParameterTable;
+
+/** A modulated destination value standing in for a parameter's raw value (index -1: empty). */
+struct ModOverride
+{
+    int parameterIndex = -1;
+    float value = 0.0f;
+
+    bool isEmpty() const noexcept { return parameterIndex < 0; }
+};
+
+using ModOverrides = std::array<ModOverride, kNumModulators>;
+
+/** The value the audio path hears: the first override for the parameter, else its raw value. */
+float overriddenValue (const ParameterTable& params, const ModOverrides& overrides, int parameterIndex) noexcept;
+
+/** A complete settings record from the parameters, with the overrides standing in. The Mix modulator
+    block and hostBpm are left at their defaults for the block code to fill. */
+EngineSettings buildEngineSettings (const ParameterTable& params, const ModOverrides& overrides) noexcept;
+
+} // namespace tinplate

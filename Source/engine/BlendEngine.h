@@ -1,0 +1,132 @@
+#pragma once
+
+#include "core/EngineSettings.h"
+#include "engine/FftBank.h"
+#include "engine/ModeFamily.h"
+#include "engine/ResolutionCrossfade.h"
+#include "engine/dsp/Biquad.h"
+#include "engine/modes/BandpassMode.h"
+#include "engine/modes/CloudMode.h"
+#include "engine/modes/CrushMode.h"
+#include "engine/modes/DelayMode.h"
+#include "engine/modes/DistortedVocoderMode.h"
+#include "engine/modes/DriveFamily.h"
+#include "engine/modes/HailMode.h"
+#include "engine/modes/HelixMode.h"
+#include "engine/modes/LeadMode.h"
+#include "engine/modes/LowpassMode.h"
+#include "engine/modes/MathMode.h"
+#include "engine/modes/PhaseSwapMode.h"
+#include "engine/modes/RainMode.h"
+#include "engine/modes/ResonatorMode.h"
+#include "engine/modes/ScrubMode.h"
+#include "engine/modes/SpectralGateMode.h"
+#include "engine/modes/VocoderMode.h"
+#include "engine/modes/VowelMode.h"
+
+#include <array>
+#include <vector>
+
+namespace tinplate
+{
+
+/** The audio engine: one processing mode per call, then the shared chain (trim, DC blocker, low cut,
+    heat, high cut, dynamics-weighted morph, soft clip, volume). Allocates only in prepare. */
+class BlendEngine
+{
+public:
+    BlendEngine();
+
+    void prepare (int numChannels, int maxBlockSize, double sampleRate, const EngineSettings& settings);
+
+    /** Input and output are separate buffers of the same length, at most maxBlockSize samples. */
+    void process (int engineMode, const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output,
+                  double sampleRate, const EngineSettings& settings);
+
+    /** Clears every family that has a clear step. */
+    void reset();
+
+    bool resolutionChangePending (int engineMode, int requestedResolution) const noexcept;
+    int latencySamples (int engineMode, int resolution) const noexcept;
+
+    int getPreparedChannels() const noexcept { return preparedChannels; }
+    int getMaxBlockSize() const noexcept { return maxBlock; }
+
+    /** How the engine reaches a mode: the family and the kind of routine it runs. */
+    enum class RoutineKind { block, perChannel, spectral };
+
+    struct ModeEntry
+    {
+        int engineMode;
+        RoutineKind kind;
+        ModeFamily* family;
+        bool hasClearStep;
+    };
+
+    /** The mode table entry for an engine mode, or nullptr (plain copy). */
+    const ModeEntry* findMode (int engineMode) const noexcept;
+
+private:
+    struct ChannelChain
+    {
+        float dcX1 = 0.0f, dcY1 = 0.0f;
+        BiquadState lowCut, heatLow, heatHigh, highCut;
+        float morphStart = -1.0f, morphTarget = 0.0f;
+        int morphCountdown = 0;
+    };
+
+    struct ChainCoefficients
+    {
+        float trim = 1.0f, dcPole = 0.0f;
+        bool lowCutOn = false, heatOn = false, highCutOn = false, dynamicsOn = false;
+        BiquadCoefficients lowCut, heatLow, heatHigh, highCut;
+        float heatAmount = 0.0f, heatDrive = 1.0f, heatBias = 0.0f, heatBiasOffset = 0.0f, heatNorm = 1.0f;
+        float dyn = 0.0f, attack = 0.0f, release = 0.0f;
+        float ceiling = 1.0f, volume = 1.0f;
+    };
+
+    ChainCoefficients computeChain (int engineMode, double sampleRate, const EngineSettings& s) const noexcept;
+    void copyDry (const juce::AudioBuffer<float>& input, int n);
+    void followDynamics (const juce::AudioBuffer<float>& input, const ChainCoefficients& c, int n) noexcept;
+    void runSharedChain (float* out, const float* dry, int n, ChannelChain& state, const ChainCoefficients& c,
+                         const EngineSettings& s) noexcept;
+    void runModeBlockStep (const ModeEntry* entry, const FamilyCall& call, const EngineSettings& s);
+    void clearIdleFamilies (const ModeEntry* current);
+
+    // Mode families, each owned by value.
+    DriveFamily drive;
+    CrushMode crush;
+    LeadMode lead;
+    DelayMode delay;
+    ResonatorMode resonator;
+    HelixMode helix;
+    ScrubMode scrub;
+    LowpassMode lowpass;
+    VowelMode vowel;
+    BandpassMode bandpass;
+    VocoderMode vocoder;
+    DistortedVocoderMode distortedVocoder;
+    SpectralGateMode spectralGate;
+    PhaseSwapMode phaseSwap;
+    MathMode math;
+    RainMode rain;
+    CloudMode cloud;
+    HailMode hail;
+
+    std::array<ModeEntry, 22> modeTable;
+
+    FftBank ffts;
+    ResolutionCrossfade crossfade;
+
+    int preparedChannels = 0;
+    int maxBlock = 0;
+    double preparedSampleRate = 44100.0;
+
+    juce::AudioBuffer<float> dryCopy;
+    bool dryIsClear = false;
+    std::vector<ChannelChain> chains;
+    std::vector<float> envelopeValues;
+    float envelope = 0.0f;
+};
+
+} // namespace tinplate

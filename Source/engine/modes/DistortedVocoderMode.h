@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/ModeFamily.h"
+
+namespace tinplate
+{
+
+/** Band-pass filter bank vocoder driven into saturation. */
+class DistortedVocoderMode final : public SpectralFamily
+{
+public:
+    static constexpr int minResolution = 0;
+    static constexpr int maxResolution = 10;
+
+    void prepare (const FamilyPrepare& spec, const EngineSettings& settings) override;
+    void setupBlock (int resolution, const FamilyCall& call, const EngineSettings& settings) override;
+    void processChannel (int channel, const float* input, float* output, int numSamples,
+                         const EngineSettings& settings) override;
+
+    int currentResolution() const noexcept override { return resolutionNow; }
+    int requestedResolution (const EngineSettings& settings) const noexcept override
+    {
+        return settings.vocoder.resolution;
+    }
+
+private:
+    int resolutionNow = 7;
+};
+
+} // namespace tinplate

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/ModeFamily.h"
+
+namespace tinplate
+{
+
+/** Tuned comb resonator with loop-gain compensation. */
+class ResonatorMode final : public ModeFamily
+{
+public:
+    void prepare (const FamilyPrepare& spec, const EngineSettings& settings) override;
+    void processBlock (const FamilyCall& call, const EngineSettings& settings) override;
+
+protected:
+    void clear() override;
+};
+
+} // namespace tinplate

@@ -1,0 +1,42 @@
+juce_add_plugin(Tinplate
+  PRODUCT_NAME "Tinplate"
+  COMPANY_NAME "Marlpit Sound"
+  COMPANY_WEBSITE "https://marlpit.example"
+  BUNDLE_ID "com.marlpitsound.tinplate"
+  PLUGIN_MANUFACTURER_CODE Mrlp
+  PLUGIN_CODE Tnpl
+  VERSION 1.0.2
+  FORMATS VST3 LV2 Standalone
+  VST3_CATEGORIES Fx
+  LV2URI "https://marlpit.example/plugins/tinplate"
+  IS_SYNTH FALSE
+  NEEDS_MIDI_INPUT FALSE
+  NEEDS_MIDI_OUTPUT FALSE
+  IS_MIDI_EFFECT FALSE
+  EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+  COPY_PLUGIN_AFTER_BUILD FALSE)
+
+file(GLOB_RECURSE TINPLATE_SOURCES CONFIGURE_DEPENDS
+  "${CMAKE_SOURCE_DIR}/Source/*.cpp" "${CMAKE_SOURCE_DIR}/Source/*.h")
+target_sources(Tinplate PRIVATE ${TINPLATE_SOURCES})
+target_include_directories(Tinplate PUBLIC "${CMAKE_SOURCE_DIR}/Source")
+
+target_compile_definitions(Tinplate
+  PUBLIC
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_STRICT_REFCOUNTEDPOINTER=1
+    JucePlugin_LV2URI="https://marlpit.example/plugins/tinplate")
+
+target_link_libraries(Tinplate
+  PRIVATE
+    juce::juce_audio_utils
+    juce::juce_dsp
+  PUBLIC
+    PkgConfig::TINPLATE_CODECS
+    juce::juce_recommended_config_flags
+    juce::juce_recommended_lto_flags
+    juce::juce_recommended_warning_flags)

@@ -1,0 +1,29 @@
+include(GoogleTest)
+
+# Unit and behaviour tests: one executable over the shared code.
+file(GLOB TINPLATE_TEST_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/unit/*.cpp")
+add_executable(tinplate_tests tests/support/TestMain.cpp ${TINPLATE_TEST_SOURCES})
+tinplate_use_shared_code(tinplate_tests)
+target_link_libraries(tinplate_tests PRIVATE GTest::gtest)
+gtest_discover_tests(tinplate_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+
+# Real-time rules: a counting allocator replaces global operator new for this executable only.
+add_executable(tinplate_realtime_tests tests/realtime/RealtimeMain.cpp tests/realtime/AllocationTests.cpp)
+tinplate_use_shared_code(tinplate_realtime_tests)
+target_link_libraries(tinplate_realtime_tests PRIVATE GTest::gtest)
+gtest_discover_tests(tinplate_realtime_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+
+# A real VST3 host built from JUCE's own hosting code; links nothing of ours.
+juce_add_console_app(tinplate_host_test PRODUCT_NAME "tinplate_host_test")
+target_sources(tinplate_host_test PRIVATE tests/host/HostTestMain.cpp)
+target_compile_definitions(tinplate_host_test PRIVATE
+  JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_LV2=1 JUCE_WEB_BROWSER=0 JUCE_USE_CURL=0
+  JUCE_STANDALONE_APPLICATION=1)
+target_link_libraries(tinplate_host_test PRIVATE
+  juce::juce_audio_processors juce::juce_audio_utils
+  juce::juce_recommended_config_flags juce::juce_recommended_warning_flags
+  PkgConfig::TINPLATE_CODECS)
+add_dependencies(tinplate_host_test Tinplate_VST3 Tinplate_LV2)
+add_test(NAME host.vst3 COMMAND tinplate_host_test
+  "$<TARGET_FILE_DIR:Tinplate_VST3>/../../.." "$<TARGET_FILE_DIR:Tinplate_LV2>")
+set_tests_properties(host.vst3 PROPERTIES TIMEOUT 300)

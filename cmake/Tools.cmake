@@ -1,0 +1,10 @@
+# Console tools link the plug-in's shared code, so they run exactly what ships.
+function(tinplate_add_tool name)
+  add_executable(${name} ${ARGN})
+  tinplate_use_shared_code(${name})
+endfunction()
+
+tinplate_add_tool(tinplate-render tools/render/RenderMain.cpp tools/render/RenderJob.cpp)
+
+# The demo-audio generator depends on nothing but the standard library.
+add_executable(tinplate-demo-audio tools/demo_audio/DemoAudioMain.cpp)
