@@ -38,5 +38,4 @@ target_link_libraries(Tinplate
   PUBLIC
     PkgConfig::TINPLATE_CODECS
     juce::juce_recommended_config_flags
-    juce::juce_recommended_lto_flags
     juce::juce_recommended_warning_flags)
