@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "core/Modulators.h"
 #include "core/ParameterTable.h"
 #include "core/SettingsSnapshot.h"
 #include "engine/BlendEngine.h"
@@ -72,8 +73,29 @@ public:
     int getInputChannelMode() const noexcept { return inputChannelMode.load(); }
     void setInputChannelMode (int newMode) noexcept { inputChannelMode = newMode; }
 
+    /** Preferences as a saved state holds them; the theme is kept as stored (unknown values show Light). */
+    void restorePreferences (int savedTheme, float savedSpice, double savedTempo, int savedInputChannelMode) noexcept;
+
     /** Engine mode number of the current `mode` choice. */
     int currentEngineModeNow() const noexcept;
+
+    //==============================================================================
+    // Modulation (audio thread, except where noted).
+
+    /** Clocks the twelve patterns for a block of numSamples and publishes their start phases and the
+        Mix modulator's value at the block start. */
+    void clockModulators (int numSamples, const TempoSource& tempo) noexcept;
+
+    /** Runs the engine over a block, in 64-sample sub-blocks while a modulator moves or a spectral
+        resolution change is under way. blockOffset is where this piece starts within the clocked block. */
+    void runEngineInSubBlocks (int engineMode, const juce::AudioBuffer<float>& input,
+                               juce::AudioBuffer<float>& output, int blockOffset = 0) noexcept;
+
+    /** Refreshes the published values from the held phases when no block is processed. */
+    void refreshIdleModulation() noexcept;
+
+    /** The value destination d (1..11) gives its target at a phase, or an empty entry when it moves nothing. */
+    ModOverride modEntry (int destination, double phase) const noexcept;
 
     /** Run after a preset or a saved state is applied; the editor refreshes itself from it. */
     std::function<void()> presetAppliedCallback;
@@ -90,12 +112,18 @@ public:
 private:
     bool isStandalone() const noexcept { return wrapperType == wrapperType_Standalone; }
     void processPluginBlock (juce::AudioBuffer<float>& buffer);
-    void runEngine (int engineMode, const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output);
+    float mixModulatorValue (double phase) const noexcept;
+    void copySteps (int modulator, float* destination) const noexcept;
     static BusesProperties makeBuses();
 
     juce::AudioProcessorValueTreeState parameterState;
     ParameterTable parameterTable;
     BlendEngine engine;
+    DestinationTable destinations;
+
+    std::array<ModulatorControls, kNumModulators> blockControls {};
+    std::array<ModulatorClock, kNumModulators> blockClocks {};
+    double blockTempo = 120.0;
 
     juce::AudioBuffer<float> inputScratch;
     int preparedBlockSize = 0;
