@@ -3,6 +3,7 @@
 #include "core/ParameterLayout.h"
 #include "core/PluginState.h"
 #include "core/StepCurve.h"
+#include "presets/PresetFormat.h"
 
 namespace tinplate
 {
@@ -16,10 +17,15 @@ juce::AudioProcessor::BusesProperties FerruleAudioProcessor::makeBuses()
     return buses.withOutput ("Output", juce::AudioChannelSet::stereo(), true);
 }
 
-FerruleAudioProcessor::FerruleAudioProcessor()
+FerruleAudioProcessor::FerruleAudioProcessor() : FerruleAudioProcessor (PresetStore::defaultUserFolder())
+{
+}
+
+FerruleAudioProcessor::FerruleAudioProcessor (juce::File userPresetFolder)
     : juce::AudioProcessor (makeBuses()),
       parameterState (*this, nullptr, "Tinplate", createParameterLayout()),
-      parameterTable (parameterState)
+      parameterTable (parameterState),
+      presets (*this, std::move (userPresetFolder))
 {
     presetAppliedCallback = nullptr;
     for (auto& steps : modSteps)
@@ -27,6 +33,19 @@ FerruleAudioProcessor::FerruleAudioProcessor()
             step = 0.0f;
     for (auto& phase : modPhase)
         phase = 0.0;
+
+    // A new instance starts on the first factory preset.
+    presets.load (0);
+}
+
+juce::var FerruleAudioProcessor::writePreset() const
+{
+    return tinplate::writePreset (*this);
+}
+
+bool FerruleAudioProcessor::applyPreset (const juce::var& preset)
+{
+    return tinplate::applyPreset (*this, preset);
 }
 
 FerruleAudioProcessor::~FerruleAudioProcessor()

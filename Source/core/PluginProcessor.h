@@ -6,6 +6,7 @@
 #include "core/ParameterTable.h"
 #include "core/SettingsSnapshot.h"
 #include "engine/BlendEngine.h"
+#include "presets/PresetStore.h"
 
 #include <array>
 #include <atomic>
@@ -20,6 +21,9 @@ class FerruleAudioProcessor : public juce::AudioProcessor
 {
 public:
     FerruleAudioProcessor();
+
+    /** userPresetFolder holds the user preset file (tests pass a folder of their own). */
+    explicit FerruleAudioProcessor (juce::File userPresetFolder);
     ~FerruleAudioProcessor() override;
 
     //==============================================================================
@@ -54,6 +58,12 @@ public:
     const ParameterTable& getParameterTable() const noexcept { return parameterTable; }
 
     juce::String getTrackName() const;
+
+    PresetStore& presetStore() noexcept { return presets; }
+
+    /** The current sound as a preset object, and the way back (message thread). */
+    juce::var writePreset() const;
+    bool applyPreset (const juce::var& preset);
 
     float getInputLevel() const noexcept { return inputLevel; }
     float getSecondInputLevel() const noexcept { return secondInputLevel; }
@@ -118,6 +128,7 @@ private:
 
     juce::AudioProcessorValueTreeState parameterState;
     ParameterTable parameterTable;
+    PresetStore presets;
     BlendEngine engine;
     DestinationTable destinations;
 

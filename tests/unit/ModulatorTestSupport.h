@@ -5,6 +5,12 @@
 namespace tinplate::testing
 {
 
+/** A processor with no user preset file, so tests never read or write the user's own presets. */
+struct TestProcessor : FerruleAudioProcessor
+{
+    TestProcessor() : FerruleAudioProcessor (juce::File()) {}
+};
+
 inline void setParam (FerruleAudioProcessor& processor, int index, float value)
 {
     auto& parameter = processor.getParameterTable().parameter (index);

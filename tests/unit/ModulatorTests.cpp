@@ -127,7 +127,7 @@ protected:
         processor.processBlock (buffer, midi);
     }
 
-    FerruleAudioProcessor processor;
+    TestProcessor processor;
     TestPlayHead playHead;
     juce::AudioBuffer<float> buffer;
     juce::MidiBuffer midi;

@@ -38,7 +38,7 @@ std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
 
 TEST (PluginState, RoundTripRestoresEverythingAndResavesTheSameBytes)
 {
-    FerruleAudioProcessor source;
+    TestProcessor source;
     juce::Random random (7);
     for (int i = 0; i < param::count; ++i)
     {
@@ -54,7 +54,7 @@ TEST (PluginState, RoundTripRestoresEverythingAndResavesTheSameBytes)
     source.setInputChannelMode (2);
     const auto saved = saveState (source);
 
-    FerruleAudioProcessor restored;
+    TestProcessor restored;
     bool callbackRan = false;
     restored.presetAppliedCallback = [&] { callbackRan = true; };
     restore (restored, saved);
@@ -77,7 +77,7 @@ TEST (PluginState, RoundTripRestoresEverythingAndResavesTheSameBytes)
 
 TEST (PluginState, LayoutIsParametersThenStepsPreferencesAndModeName)
 {
-    FerruleAudioProcessor processor;
+    TestProcessor processor;
     setParam (processor, param::mode, 15.0f);
     processor.setStep (0, 3, 0.5f);
     processor.setStep (11, 15, -0.25f);
@@ -111,14 +111,14 @@ TEST (PluginState, LayoutIsParametersThenStepsPreferencesAndModeName)
 
 TEST (PluginState, OldTubeIdRestoresHeat)
 {
-    FerruleAudioProcessor processor;
+    TestProcessor processor;
     restore (processor, stateFromXml (R"(<Tinplate><PARAM id="warmth" value="40"/></Tinplate>)"));
     EXPECT_EQ (rawParam (processor, param::heat), 40.0f);
 }
 
 TEST (PluginState, StatesWithoutSyncControlsRestoreSyncOnAndDefaultRate)
 {
-    FerruleAudioProcessor processor;
+    TestProcessor processor;
     for (int d = 0; d < kNumModulators; ++d)
     {
         setParam (processor, modControlIndex (d, ModControl::sync), 0.0f);
@@ -147,7 +147,7 @@ TEST (PluginState, ModeFollowsItsSavedName)
     const Case cases[] = { { "Vowel", 13.0f }, { "Unused 40", 3.0f }, { "vowel", 3.0f }, { "", 3.0f } };
     for (const auto& c : cases)
     {
-        FerruleAudioProcessor processor;
+        TestProcessor processor;
         restore (processor, stateFromXml (juce::String (R"(<Tinplate><PARAM id="mode" value="3"/><ModeName name=")")
                                           + c.name + "\"/></Tinplate>"));
         EXPECT_EQ (rawParam (processor, param::mode), c.expectedMode) << c.name;
@@ -156,7 +156,7 @@ TEST (PluginState, ModeFollowsItsSavedName)
 
 TEST (PluginState, PreferencesAreClampedExceptTheTheme)
 {
-    FerruleAudioProcessor processor;
+    TestProcessor processor;
     restore (processor, stateFromXml (R"(<Tinplate><UIPrefs theme="7" spice="-5" bpm="500" inputChannels="9"/></Tinplate>)"));
     EXPECT_EQ (processor.getTheme(), 7);
     EXPECT_EQ (processor.getSpice(), 0.0f);
@@ -176,7 +176,7 @@ TEST (PluginState, PreferencesAreClampedExceptTheTheme)
 
 TEST (PluginState, StepsAreRestoredUnclampedAndMissingOnesReadZero)
 {
-    FerruleAudioProcessor processor;
+    TestProcessor processor;
     processor.setStep (4, 4, 0.7f);
     processor.setStep (0, 1, 0.7f);
     restore (processor, stateFromXml (R"(<Tinplate><StepSequencer s0="2.5" m4s5="-3"/></Tinplate>)"));
@@ -193,7 +193,7 @@ TEST (PluginState, StepsAreRestoredUnclampedAndMissingOnesReadZero)
 
 TEST (PluginState, UnreadableDataChangesNothing)
 {
-    FerruleAudioProcessor processor;
+    TestProcessor processor;
     setParam (processor, param::heat, 33.0f);
     processor.setStep (1, 1, 0.5f);
     bool callbackRan = false;
@@ -214,12 +214,12 @@ TEST (PluginState, UnreadableDataChangesNothing)
 
 TEST (PluginState, ParametersMissingFromAStateKeepTheirValuesThroughTheNextSave)
 {
-    FerruleAudioProcessor processor;
+    TestProcessor processor;
     setParam (processor, param::drvAmount, 77.0f);
     restore (processor, stateFromXml (R"(<Tinplate><PARAM id="heat" value="10"/></Tinplate>)"));
     EXPECT_EQ (rawParam (processor, param::drvAmount), 77.0f);
 
-    FerruleAudioProcessor other;
+    TestProcessor other;
     restore (other, saveState (processor));
     EXPECT_EQ (rawParam (other, param::drvAmount), 77.0f);
     EXPECT_EQ (rawParam (other, param::heat), 10.0f);
@@ -228,13 +228,13 @@ TEST (PluginState, ParametersMissingFromAStateKeepTheirValuesThroughTheNextSave)
 TEST (PluginState, StandaloneKeepsNoHostState)
 {
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
-    FerruleAudioProcessor standalone;
+    TestProcessor standalone;
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
     ASSERT_EQ (standalone.wrapperType, juce::AudioProcessor::wrapperType_Standalone);
 
     EXPECT_EQ (saveState (standalone).getSize(), 0u);
 
-    FerruleAudioProcessor plugin;
+    TestProcessor plugin;
     setParam (plugin, param::heat, 61.0f);
     setParam (standalone, param::heat, 5.0f);
     restore (standalone, saveState (plugin));
