@@ -8,3 +8,5 @@ for input in samples/*.wav; do
   name="$(basename "$input" .wav)"
   "$render" "$input" "out/${name} - Tinplate.wav"
 done
+# Every factory preset over every loop (input at -12 dBFS peak), with the loudness table.
+"$render" --preset-report --out-dir out/presets samples/*.wav

@@ -3,6 +3,7 @@
 #include "core/ModeRegistry.h"
 #include "core/ParameterLayout.h"
 #include "core/PluginProcessor.h"
+#include "PresetReport.h"
 
 #include <chrono>
 #include <cmath>
@@ -61,13 +62,22 @@ std::optional<juce::String> parseOptions (const juce::StringArray& args, RenderO
             options.listModes = true;
         else if (arg == "--list-params")
             options.listParams = true;
-        else if (arg == "--mode" || arg == "--set" || arg == "--block" || arg == "--bpm")
+        else if (arg == "--list-presets")
+            options.listPresets = true;
+        else if (arg == "--preset-report")
+            options.presetReport = true;
+        else if (arg == "--mode" || arg == "--set" || arg == "--block" || arg == "--bpm" || arg == "--preset"
+                 || arg == "--out-dir")
         {
             const auto value = needValue();
             if (! value)
                 return "option " + arg + " needs a value";
             if (arg == "--mode")
                 options.modeName = *value;
+            else if (arg == "--preset")
+                options.presetName = *value;
+            else if (arg == "--out-dir")
+                options.outDir = *value;
             else if (arg == "--set")
             {
                 const int eq = value->indexOfChar ('=');
@@ -95,8 +105,15 @@ std::optional<juce::String> parseOptions (const juce::StringArray& args, RenderO
             positional.add (arg);
     }
 
-    if (options.listModes || options.listParams)
+    if (options.listModes || options.listParams || options.listPresets)
         return std::nullopt;
+    if (options.presetReport)
+    {
+        if (positional.isEmpty())
+            return juce::String ("usage: tinplate-render --preset-report [--out-dir DIR] INPUT.wav...");
+        options.reportInputs = positional;
+        return std::nullopt;
+    }
     if (positional.size() != 2)
         return juce::String ("usage: tinplate-render [options] INPUT.wav OUTPUT.wav");
     options.inputPath = positional[0];
@@ -109,6 +126,10 @@ std::optional<juce::String> applySettings (juce::AudioProcessor& processor, cons
     auto* tinplateProcessor = dynamic_cast<FerruleAudioProcessor*> (&processor);
     jassert (tinplateProcessor != nullptr);
     auto& state = tinplateProcessor->getParameterState();
+
+    if (options.presetName.isNotEmpty())
+        if (auto error = applyPresetByName (*tinplateProcessor, options.presetName))
+            return error;
 
     if (options.modeName.isNotEmpty())
     {
@@ -223,32 +244,50 @@ std::optional<juce::String> runRender (const RenderOptions& options, RenderResul
         || (outputFile.existsAsFile() && inputFile.getLinkedTarget() == outputFile.getLinkedTarget()))
         return juce::String ("refusing to overwrite the input file with the output");
 
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (inputFile.createInputStream().release(), true));
-    if (reader == nullptr)
-        return "cannot read input \"" + options.inputPath + "\": not a WAV file";
-    if (reader->lengthInSamples <= 0 || reader->numChannels < 1 || reader->lengthInSamples > (1 << 30))
-        return "cannot read input \"" + options.inputPath + "\": empty or unsupported WAV";
-
-    juce::AudioBuffer<float> input ((int) reader->numChannels, (int) reader->lengthInSamples);
-    reader->read (&input, 0, (int) reader->lengthInSamples, 0, true, true);
-    const double sampleRate = reader->sampleRate;
-    const unsigned int bits = (unsigned int) juce::jlimit (16, 24, (int) reader->bitsPerSample);
-    reader.reset();
+    juce::AudioBuffer<float> input;
+    double sampleRate = 0.0;
+    unsigned int bits = 16;
+    if (auto error = readWav (inputFile, input, sampleRate, bits))
+        return "cannot read input \"" + options.inputPath + "\": " + *error;
 
     auto output = renderBuffer (processor, input, sampleRate, options.blockSize, options.bpm, result);
+    if (auto error = writeWav (outputFile, output, sampleRate, bits))
+        return "cannot write output \"" + options.outputPath + "\"";
+    return std::nullopt;
+}
 
-    outputFile.deleteFile();
-    auto stream = outputFile.createOutputStream();
+std::optional<juce::String> readWav (const juce::File& file, juce::AudioBuffer<float>& buffer, double& sampleRate,
+                                     unsigned int& bitsPerSample)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    if (reader == nullptr)
+        return juce::String ("not a WAV file");
+    if (reader->lengthInSamples <= 0 || reader->numChannels < 1 || reader->lengthInSamples > (1 << 30))
+        return juce::String ("empty or unsupported WAV");
+
+    buffer.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&buffer, 0, (int) reader->lengthInSamples, 0, true, true);
+    sampleRate = reader->sampleRate;
+    bitsPerSample = (unsigned int) juce::jlimit (16, 24, (int) reader->bitsPerSample);
+    return std::nullopt;
+}
+
+std::optional<juce::String> writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate,
+                                      unsigned int bitsPerSample)
+{
+    juce::WavAudioFormat wav;
+    file.deleteFile();
+    auto stream = file.createOutputStream();
     if (stream == nullptr || stream->failedToOpen())
-        return "cannot write output \"" + options.outputPath + "\"";
+        return juce::String ("cannot open");
     std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (stream.get(), sampleRate, (unsigned int) output.getNumChannels(), (int) bits, {}, 0));
+        wav.createWriterFor (stream.get(), sampleRate, (unsigned int) buffer.getNumChannels(), (int) bitsPerSample, {}, 0));
     if (writer == nullptr)
-        return "cannot write output \"" + options.outputPath + "\"";
+        return juce::String ("cannot create a WAV writer");
     stream.release(); // the writer owns the stream now
-    if (! writer->writeFromAudioSampleBuffer (output, 0, output.getNumSamples()))
-        return "cannot write output \"" + options.outputPath + "\"";
+    if (! writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples()))
+        return juce::String ("write failed");
     return std::nullopt;
 }
 

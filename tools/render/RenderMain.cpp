@@ -1,4 +1,5 @@
 // tinplate-render: runs audio files through the plug-in's processor, headless.
+#include "PresetReport.h"
 #include "RenderJob.h"
 
 #include <iostream>
@@ -24,6 +25,22 @@ int main (int argc, char** argv)
     if (options.listParams)
     {
         std::cout << tinplate::render::listParameters();
+        return 0;
+    }
+    if (options.listPresets)
+    {
+        std::cout << tinplate::render::listPresets();
+        return 0;
+    }
+    if (options.presetReport)
+    {
+        juce::String table;
+        if (auto error = tinplate::render::runPresetReport (options, table))
+        {
+            std::cerr << "tinplate-render: " << error->toStdString() << std::endl;
+            return 1;
+        }
+        std::cout << table;
         return 0;
     }
 
