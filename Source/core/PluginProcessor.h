@@ -111,6 +111,9 @@ public:
     std::function<void()> presetAppliedCallback;
     bool stateRestored = false;
 
+    /** Which tab the preset panel opens on (user presets or factory ones); not saved. */
+    bool userTab = false;
+
     // Modulator state, shared with the editor.
     std::array<std::array<std::atomic<float>, kNumSteps>, kNumModulators> modSteps {};
     std::array<std::atomic<double>, kNumModulators> modPhase {};
