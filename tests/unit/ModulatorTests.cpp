@@ -306,6 +306,23 @@ TEST_F (ModulatorProcessorTest, MovingModulatorsRunInShortSubBlocks)
     EXPECT_FLOAT_EQ (processor.modValue[11], processor.modEntry (11, processor.modPhase[11].load()).value);
 }
 
+TEST_F (ModulatorProcessorTest, BlocksLongerThanPreparedKeepOneClockAcrossTheirPieces)
+{
+    enable (11, false);
+    setParam (processor, modControlIndex (11, ModControl::rate), 20.0f);
+    setSteps (11, kRamp);
+    playHead.set (0.0, 120.0, false);
+
+    juce::AudioBuffer<float> longBlock (2, 3 * blockSize);
+    longBlock.clear();
+    processor.processBlock (longBlock, midi);
+
+    const double start = processor.modPhase[11].load();
+    const double increment = 20.0 / sampleRate;
+    EXPECT_FLOAT_EQ (processor.modValue[11], processor.modEntry (11, start + (3 * blockSize - 64) * increment).value);
+    EXPECT_NEAR (processor.modFreePhase[11], start + 3 * blockSize * increment, 1.0e-12);
+}
+
 TEST_F (ModulatorProcessorTest, SwitchedOffModulatorsAreClearedAndTheMasterSwitchStopsAll)
 {
     enable (1);
