@@ -15,28 +15,29 @@ public:
     void setTimes (double sampleRate, float decayMs) noexcept
     {
         const double fs = std::max (sampleRate, 1.0);
-        fastAttack = (float) std::exp (-1.0 / (0.0015 * fs));
-        fastRelease = (float) std::exp (-1.0 / ((double) std::clamp (decayMs, 10.0f, 1000.0f) * 0.001 * fs));
-        slowAttack = (float) std::exp (-1.0 / (0.14 * fs));
-        slowRelease = (float) std::exp (-1.0 / (0.4 * fs));
+        fastAttack = std::exp (-1.0 / (0.0015 * fs));
+        fastRelease = std::exp (-1.0 / ((double) std::clamp (decayMs, 10.0f, 1000.0f) * 0.001 * fs));
+        slowAttack = std::exp (-1.0 / (0.14 * fs));
+        slowRelease = std::exp (-1.0 / (0.4 * fs));
     }
 
     /** Follows one sample's peak and returns the transient amount 0..1. */
     float next (float peak) noexcept
     {
-        fast += (1.0f - (peak > fast ? fastAttack : fastRelease)) * (peak - fast);
-        slow += (1.0f - (peak > slow ? slowAttack : slowRelease)) * (peak - slow);
-        return std::clamp (4.0f * (fast - slow), 0.0f, 1.0f);
+        const double p = peak;
+        fast += (1.0 - (p > fast ? fastAttack : fastRelease)) * (p - fast);
+        slow += (1.0 - (p > slow ? slowAttack : slowRelease)) * (p - slow);
+        return (float) std::clamp (4.0 * (fast - slow), 0.0, 1.0);
     }
 
-    float fastEnvelope() const noexcept { return fast; }
-    float slowEnvelope() const noexcept { return slow; }
+    float fastEnvelope() const noexcept { return (float) fast; }
+    float slowEnvelope() const noexcept { return (float) slow; }
 
-    void reset() noexcept { fast = slow = 0.0f; }
+    void reset() noexcept { fast = slow = 0.0; }
 
 private:
-    float fastAttack = 0.0f, fastRelease = 0.0f, slowAttack = 0.0f, slowRelease = 0.0f;
-    float fast = 0.0f, slow = 0.0f;
+    double fastAttack = 0.0, fastRelease = 0.0, slowAttack = 0.0, slowRelease = 0.0;
+    double fast = 0.0, slow = 0.0;
 };
 
 } // namespace tinplate
