@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "engine/dsp/ExpTanh.h"
 
 namespace tinplate
 {
@@ -54,13 +55,14 @@ void BandpassMode::processBlock (const FamilyCall& call, const EngineSettings& s
     {
         const int length = std::min (chunkSize, n - start);
 
-        std::array<float, numBands> g {}, leftGain {}, rightGain {};
+        std::array<TrapezoidalSvf::Tuning, numBands> tuning;
+        std::array<float, numBands> leftGain {}, rightGain {};
         for (size_t b = 0; b < numBands; ++b)
         {
             const double phi = phases[b].sweep;
             const double tri = phi < 0.5 ? 2.0 * phi : 2.0 - 2.0 * phi;
             const double centre = 100.0 * std::pow (sweepBase, tri);
-            g[b] = (float) std::clamp (std::tan (M_PI * centre / fs), 0.0005, 20.0);
+            tuning[b] = { (float) std::clamp (std::tan (M_PI * centre / fs), 0.0005, 20.0), k };
 
             if (outputs < 2)
             {
@@ -85,9 +87,9 @@ void BandpassMode::processBlock (const FamilyCall& call, const EngineSettings& s
 
             for (int i = 0; i < length; ++i)
             {
-                const float u = std::tanh (drive * in[i]) * driveMakeUp;
-                out[i] = w0 * bands[0].process (u, g[0], k).band + w1 * bands[1].process (u, g[1], k).band
-                         + w2 * bands[2].process (u, g[2], k).band;
+                const float u = expTanh (drive * in[i]) * driveMakeUp;
+                out[i] = w0 * bands[0].process (u, tuning[0]).band + w1 * bands[1].process (u, tuning[1]).band
+                         + w2 * bands[2].process (u, tuning[2]).band;
             }
         }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "engine/dsp/ExpTanh.h"
 
 namespace tinplate
 {
@@ -49,7 +50,8 @@ void LowpassMode::processBlock (const FamilyCall& call, const EngineSettings& se
 
     const float* const* in = call.input.getArrayOfReadPointers();
     float* const* out = call.output.getArrayOfWritePointers();
-    float lastCutoff = -1.0f, g = 0.0f;
+    float lastCutoff = -1.0f;
+    TrapezoidalSvf::Tuning first, second;
 
     for (int i = 0; i < n; ++i)
     {
@@ -62,7 +64,9 @@ void LowpassMode::processBlock (const FamilyCall& call, const EngineSettings& se
         if (cutoff != lastCutoff)
         {
             lastCutoff = cutoff;
-            g = std::tan (piOverFs * cutoff);
+            const float g = std::tan (piOverFs * cutoff);
+            first = { g, k1 };
+            second = { g, k2 };
         }
 
         const float z = v > 0.0f ? (2.0f * noise.nextFloat() - 1.0f) * noiseAmount * tracker.fastEnvelope() : 0.0f;
@@ -71,10 +75,10 @@ void LowpassMode::processBlock (const FamilyCall& call, const EngineSettings& se
         {
             auto& st = channels[(size_t) ch];
             const float x = in[ch][i];
-            const float u = (std::tanh (inGain * x + bias) - biasOffset) * inMakeUp + z;
-            const float low1 = st.first.processSaturated (u, g, k1, 0.4f).low;
-            const float low2 = st.second.process (low1, g, k2).low;
-            out[ch][i] = std::tanh (outGain * low2) * outMakeUp;
+            const float u = (expTanh (inGain * x + bias) - biasOffset) * inMakeUp + z;
+            const float low1 = st.first.processSaturated (u, first, 0.4f).low;
+            const float low2 = st.second.process (low1, second).low;
+            out[ch][i] = expTanh (outGain * low2) * outMakeUp;
         }
     }
 }
