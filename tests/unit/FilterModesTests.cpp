@@ -195,7 +195,7 @@ TEST (LowpassFilter, TrackZeroIsAStaticFilterAtTheClampedCutoff)
 
     LowpassReference ref { s.lowpass, false };
     ref.p.acdCutoff = 100.0f;
-    expectClose (out, ref.run (in), 1e-4);
+    expectClose (out, ref.run (in), 1e-5);
     EXPECT_GT (maxAbs (out, 0, 500, 4000), 0.01);
 }
 
@@ -216,7 +216,7 @@ TEST (LowpassFilter, MatchesItsFormulasWithTrackingDriveAndNoise)
     const auto out = runBlocks (mode, 28, in, 2, s, { 100, 37, 512 });
 
     LowpassReference ref { s.lowpass };
-    expectClose (out, ref.run (in), 2e-4);
+    expectClose (out, ref.run (in), 3e-5);
 }
 
 TEST (LowpassFilter, ADrumHitOpensTheCutoffOnlyWhenTracking)
@@ -303,7 +303,7 @@ TEST (LowpassFilter, ClearZeroesFiltersAndEnvelopesButNotTheNoise)
     ref.run (in);
     ref.state.assign (2, { 0.0, 0.0, 0.0, 0.0 });
     ref.fast = ref.slow = 0.0;
-    expectClose (continued, ref.run (in), 2e-4);
+    expectClose (continued, ref.run (in), 3e-5);
 }
 
 //==============================================================================
@@ -412,7 +412,7 @@ TEST (VowelFilter, MatchesItsFormulas)
         prepareFamily (mode, 2, 512, s);
         const auto out = runBlocks (mode, 29, in, 2, s, { 300, 512 });
         SCOPED_TRACE (c.aeiou);
-        expectClose (out, vowelReference (in, s.vowel), 2e-4);
+        expectClose (out, vowelReference (in, s.vowel), 3e-5);
     }
 }
 
@@ -440,7 +440,7 @@ TEST (VowelFilter, LeavesExtraOutputChannelsAndClearsOnRequest)
     tail.copyFrom (0, 0, in, 0, 400, 400);
     const auto expected = vowelReference (tail, s.vowel);
     for (int i = 0; i < 400; ++i)
-        ASSERT_NEAR (out.getSample (0, 400 + i), expected[0][(size_t) i], 2e-4) << i;
+        ASSERT_NEAR (out.getSample (0, 400 + i), expected[0][(size_t) i], 3e-5) << i;
 }
 
 //==============================================================================
@@ -519,7 +519,7 @@ TEST (BandpassFilter, MatchesItsFormulasAcrossOddCallLengths)
     const auto out = runBlocks (mode, 31, in, 2, s, calls);
 
     BandpassReference ref { s.bandpass, 2 };
-    expectClose (out, ref.run (in, calls), 2e-4);
+    expectClose (out, ref.run (in, calls), 3e-5);
 }
 
 TEST (BandpassFilter, OneOutputChannelIsNotPanned)
@@ -535,7 +535,7 @@ TEST (BandpassFilter, OneOutputChannelIsNotPanned)
     const auto stereoOut = runBlocks (stereo, 31, in, 2, s);
 
     BandpassReference ref { s.bandpass, 1 };
-    expectClose (monoOut, ref.run (in, { 512 }), 2e-4);
+    expectClose (monoOut, ref.run (in, { 512 }), 3e-5);
 
     // The same channel with panning sounds different.
     double difference = 0.0;
@@ -556,7 +556,7 @@ TEST (BandpassFilter, RatesZeroHoldTheStartingPlaces)
 
     // A fixed bank at 100 x 80^0.15, 100 x 80^0.5 and 100 x 80^0.85 Hz with fixed pans.
     BandpassReference ref { s.bandpass, 2 };
-    expectClose (out, ref.run (in, { 512 }), 2e-4);
+    expectClose (out, ref.run (in, { 512 }), 3e-5);
     const double starts[] = { 0.075, 0.25, 0.575 };
     for (int b = 0; b < 3; ++b)
         EXPECT_EQ (ref.sweep[b], starts[b]);

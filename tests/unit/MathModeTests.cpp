@@ -147,8 +147,8 @@ TEST (MathMode, MatchesItsFormulasForEveryOperation)
         double worst = 0.0;
         for (size_t i = 0; i < in.size(); ++i)
             worst = std::max (worst, std::abs (out[i] - ref.step (in[i])));
-        // XOR steps by 1/32767 when a float rounding lands on the other side of an integer.
-        EXPECT_LE (worst, c.op == 6 ? 2e-3 : 1e-4) << "op " << c.op;
+        // XOR moves by a bit or two when a float rounding lands on the other side of an integer.
+        EXPECT_LE (worst, c.op == 6 ? 1e-4 : 5e-6) << "op " << c.op;
     }
 }
 
