@@ -45,7 +45,7 @@ void LowpassMode::processBlock (const FamilyCall& call, const EngineSettings& se
     const float octaves = 5.0f * std::clamp (s.acdTrack / 100.0f, 0.0f, 1.0f);
     tracker.setTimes (fs, s.acdDecay);
     const float baseCutoff = std::clamp (s.acdCutoff, 100.0f, 12000.0f);
-    const float maxCutoff = (float) (0.45 * fs);
+    const float maxCutoff = (float) std::max (0.45 * fs, 20.0);
     const float piOverFs = (float) (M_PI / fs);
 
     const float* const* in = call.input.getArrayOfReadPointers();
