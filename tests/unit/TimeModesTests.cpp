@@ -579,20 +579,31 @@ TEST (ScrubMode, MatchesFormulasWithLevelAndDrift)
     {
         EngineSettings::Scrub settings;
         int length;
+        float biasFrom1536; // the bias after sample 1536: the drift runs back to 0 once it is 0
     };
-    for (const auto& c : { Case { { 80.0f, 100.0f, 30.0f }, 3000 }, Case { { 50.0f, -100.0f, 0.0f }, 12000 },
-                           Case { { 100.0f, 37.0f, 70.0f }, 6000 }, Case { { 60.0f, 0.0f, 10.0f }, 4000 } })
+    for (const auto& c : { Case { { 80.0f, 100.0f, 30.0f }, 3000, 100.0f }, Case { { 50.0f, -100.0f, 0.0f }, 12000, -100.0f },
+                           Case { { 100.0f, 37.0f, 70.0f }, 6000, 0.0f }, Case { { 60.0f, -80.0f, 10.0f }, 4000, 0.0f } })
     {
-        EngineSettings s;
-        s.scrub = c.settings;
+        auto settingsAt = [&c] (int k)
+        {
+            auto s = c.settings;
+            if (k >= 1536)
+                s.scrubBias = c.biasFrom1536;
+            return s;
+        };
         ScrubMode scrub;
         prepareFamily (scrub, 1, 256);
         Signal x = sine (c.length, 220.0, 0.3f);
         for (int k = 0; k < c.length; ++k)
             x[(size_t) k] *= (k / 700) % 2 == 0 ? 1.0f : 0.2f; // level steps move the head
-        const auto out = runScrub (scrub, s, x, 256);
-        const auto expected = runReference<ScrubReference, EngineSettings::Scrub> (ScrubReference {}, x,
-                                                                                  [&] (int) { return c.settings; });
+        Signal out ((size_t) c.length);
+        for (int pos = 0; pos < c.length; pos += 256)
+        {
+            EngineSettings s;
+            s.scrub = settingsAt (pos);
+            scrub.processChannel (0, x.data() + pos, out.data() + pos, std::min (256, c.length - pos), s);
+        }
+        const auto expected = runReference<ScrubReference, EngineSettings::Scrub> (ScrubReference {}, x, settingsAt);
         expectClose (out, expected, 1.0e-4f, ("scrub bias " + std::to_string (c.settings.scrubBias)).c_str());
     }
 }
