@@ -38,7 +38,7 @@ RainMode::CallParameters RainMode::computeParameters (const EngineSettings::Rain
     p.release = juce::jmin (p.decay, threeMs);
     if (p.release <= 0)
         p.release = 1;
-    p.decayFactor = (float) std::pow (0.02, 1.0 / p.decay);
+    p.decayFactor = std::pow (0.02, 1.0 / p.decay);
 
     const double rate = std::pow (80.0, juce::jlimit (0.0, 1.0, dials.starsRate / 100.0));
     p.meanInterval = fs / (0.5 * rate);
@@ -71,7 +71,7 @@ void RainMode::startGrain (const CallParameters& p) noexcept
     g.release = p.release;
     g.decayFactor = p.decayFactor;
     g.age = 0;
-    g.amplitude = 1.0f;
+    g.amplitude = 1.0;
     g.filtered = p.filterOn;
 
     if (p.filterOn)
@@ -96,7 +96,7 @@ void RainMode::addGrain (Grain& g, int numChannels, float* sums) noexcept
     }
     else
     {
-        e = g.amplitude;
+        e = (float) g.amplitude;
         g.amplitude *= g.decayFactor;
     }
 

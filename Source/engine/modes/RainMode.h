@@ -31,7 +31,7 @@ private:
     {
         float cleanThreshold = 0.5f;
         int attack = 1, decay = 1, release = 1;
-        float decayFactor = 1.0f;
+        double decayFactor = 1.0;
         double meanInterval = 1.0;
         float outputScale = 1.0f;
         int spreadLimit = 0;
@@ -44,7 +44,7 @@ private:
     {
         bool fuzzed = false, filtered = false;
         int lag = 0, attack = 1, length = 1, release = 1, age = 0;
-        float amplitude = 1.0f, decayFactor = 1.0f;
+        double amplitude = 1.0, decayFactor = 1.0; // double: long decays would drift in float
         BiquadCoefficients band;
         float filterAmount = 0.0f, makeUp = 1.0f;
         std::array<BiquadState, maxChannels> filterStates;
