@@ -302,7 +302,7 @@ TEST_P (CloudPitch, GrainsGlideThroughTheHistoryAtTheirDrawnRatio)
     CloudMode cloud;
     prepareFamily (cloud, 1);
     const double range = GetParam();
-    const auto settings = cloudSettings (20.0f, 0.0f, 0.0f, GetParam(), 50.0f);
+    const auto settings = cloudSettings (20.0f, 0.0f, 0.0f, GetParam(), 2.0f);
     const int length = 960; // 20 ms; density 0 starts one grain per grain length (after the first overshoot)
     const auto input = noiseInput (1, 3 * length);
     const auto out = runFamily (cloud, input, settings, 100);
@@ -314,7 +314,7 @@ TEST_P (CloudPitch, GrainsGlideThroughTheHistoryAtTheirDrawnRatio)
         double ratio, lag;
     };
     juce::Random mirror (1856074213);
-    const double spread = 0.5 * 500.0 * kRate / 1000.0;
+    const double spread = 0.02 * 500.0 * kRate / 1000.0;
     std::vector<Expected> grains;
     for (const int start : { 0, 1, length, 2 * length })
     {
@@ -328,6 +328,7 @@ TEST_P (CloudPitch, GrainsGlideThroughTheHistoryAtTheirDrawnRatio)
 
     auto source = [&] (bool fuzz, int j) { return fuzz ? fuzzed (at (input, 0, j)) : at (input, 0, j); };
 
+    int audible = 0;
     for (int i = 0; i < 3 * length; i += 2)
     {
         double sum = 0.0;
@@ -342,7 +343,9 @@ TEST_P (CloudPitch, GrainsGlideThroughTheHistoryAtTheirDrawnRatio)
             sum += hann (age, length) * (source (g.fuzz, newest) * (1.0 - frac) + source (g.fuzz, newest - 1) * frac);
         }
         ASSERT_NEAR (out.getSample (0, i), std::tanh (sum), 1.0e-4) << "sample " << i;
+        audible += std::abs (sum) > 0.01 ? 1 : 0;
     }
+    EXPECT_GT (audible, length); // the grains mostly read recorded input, not the silence before it
 }
 
 INSTANTIATE_TEST_SUITE_P (CloudFamily, CloudPitch, ::testing::Values (12.0f, 0.0f, 5.5f));
