@@ -28,3 +28,6 @@ set(TINPLATE_ARTEFACTS "${CMAKE_BINARY_DIR}/Tinplate_artefacts/$<CONFIG>")
 add_test(NAME host.plugins COMMAND tinplate_host_test
   "${TINPLATE_ARTEFACTS}/VST3/Tinplate.vst3" "${TINPLATE_ARTEFACTS}/LV2/Tinplate.lv2" $<TARGET_FILE:tinplate-render>)
 set_tests_properties(host.plugins PROPERTIES TIMEOUT 300)
+
+add_test(NAME tools.render_cli COMMAND "${CMAKE_SOURCE_DIR}/tests/tools/render_cli.sh"
+  $<TARGET_FILE:tinplate-render> "${CMAKE_SOURCE_DIR}/samples")
