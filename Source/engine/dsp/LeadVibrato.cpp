@@ -9,6 +9,7 @@ namespace tinplate
 namespace
 {
 constexpr double twoPi = 6.283185307179586;
+const double cosOne = std::cos (1.0), sinOne = std::sin (1.0);
 }
 
 double LeadVibrato::lfoNormaliser() noexcept
@@ -51,7 +52,10 @@ void LeadVibrato::process (float* const* channels, int numChannels, int n, float
 
     for (int i = 0; i < n; ++i)
     {
-        const double delay = sampleRate * (0.006 + sweep * (std::cos (2.0 * phase + 1.0) + std::cos (phase)));
+        // cos(2 phase + 1) from the phase's own sine and cosine: one library call per sample.
+        const double c = std::cos (phase), s = std::sin (phase);
+        const double doubled = (2.0 * c * c - 1.0) * cosOne - 2.0 * s * c * sinOne;
+        const double delay = sampleRate * (0.006 + sweep * (doubled + c));
         double pos = (double) writeIndex - delay;
         while (pos < 0.0)
             pos += ringLength;

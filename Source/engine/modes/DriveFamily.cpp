@@ -108,12 +108,17 @@ DriveFamily::CallParameters DriveFamily::deriveParameters (const EngineSettings:
 
     const double q = juce::jlimit (0.0, 1.0, (double) d.drvCrush / 100.0) * a;
     p.crushOn = q > 0.001;
-    p.levels = std::pow (2.0, 15.0 - 13.0 * std::pow (q, 0.45));
-    p.clockStep = 1.0 / (std::pow (q, 1.4) * (std::max (fs / 1837.5, 1.0) - 1.0) + 1.0);
+    if (p.crushOn)
+    {
+        // Full crush holds each value for fs / 1837.5 samples at 2^2 levels.
+        p.levels = std::pow (2.0, 15.0 - 13.0 * std::pow (q, 0.45));
+        p.clockStep = 1.0 / (std::pow (q, 1.4) * (std::max (fs / 1837.5, 1.0) - 1.0) + 1.0);
+    }
 
     const double t = juce::jlimit (0.0, 1.0, (double) d.drvTone / 100.0);
     p.toneOn = t < 0.99;
-    p.toneCoef = (float) (1.0 - std::exp (-twoPi * 800.0 * std::pow (25.0, t) / fs));
+    if (p.toneOn)
+        p.toneCoef = (float) (1.0 - std::exp (-twoPi * 800.0 * std::pow (25.0, t) / fs)); // 800 Hz to 20 kHz
     return p;
 }
 

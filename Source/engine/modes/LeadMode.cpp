@@ -1,4 +1,5 @@
 #include "engine/modes/LeadMode.h"
+#include "engine/dsp/LeadTanh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,19 +148,27 @@ void LeadMode::runPreamp (float drive, int channels, int n) noexcept
     {
         auto& st = channelStates[(size_t) ch];
         float* x = up.getChannelPointer ((size_t) ch);
+
+        // The two saturators run as separate passes so they vectorise; only the filters are serial.
+        for (size_t i = 0; i < m; ++i)
+            x[i] = leadTanh (gain * x[i] + bias) - biasOffset;
+
         float zPrev = st.preampX, yPrev = st.preampY, q = st.preampLp;
         for (size_t i = 0; i < m; ++i)
         {
-            const float z = std::tanh (gain * x[i] + bias) - biasOffset;
+            const float z = x[i];
             const float y = R * (z + yPrev - zPrev);
             zPrev = z;
             yPrev = y;
             q += c * (y - q);
-            x[i] = std::tanh (q * secondGain);
+            x[i] = q;
         }
         st.preampX = zPrev;
         st.preampY = yPrev;
         st.preampLp = q;
+
+        for (size_t i = 0; i < m; ++i)
+            x[i] = leadTanh (x[i] * secondGain);
     }
 
     oversampler->processSamplesDown (hostBlock);
