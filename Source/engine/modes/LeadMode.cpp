@@ -139,7 +139,7 @@ void LeadMode::runPreamp (float drive, int channels, int n) noexcept
     auto up = oversampler->processSamplesUp (hostBlock);
 
     const float gain = std::pow (10.0f, (30.0f * drive + 8.0f) / 20.0f);
-    const float bias = 0.25f * drive, biasOffset = std::tanh (bias);
+    const float bias = 0.25f * drive, biasOffset = leadTanh (bias); // the same tanh, so silence stays exactly silent
     const float secondGain = 4.5f * drive + 1.5f;
     const float R = preampDcPole, c = preampLowPass;
     const size_t m = up.getNumSamples();
