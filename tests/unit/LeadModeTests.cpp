@@ -10,6 +10,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace tinplate
@@ -402,6 +403,8 @@ TEST (LeadMode, FastTanhStaysWithinAFewUlps)
     EXPECT_EQ (leadTanh (0.0f), 0.0f);
     EXPECT_EQ (leadTanh (100.0f), 1.0f);
     EXPECT_EQ (leadTanh (-100.0f), -1.0f);
+    EXPECT_EQ (leadTanh (std::numeric_limits<float>::infinity()), 1.0f);
+    EXPECT_EQ (leadTanh (-std::numeric_limits<float>::infinity()), -1.0f);
 }
 
 } // namespace tinplate
