@@ -385,6 +385,33 @@ TEST (DriveFamily, ShapeChangeAndIdleClearRestartTheFuzzSag)
     EXPECT_EQ (afterIdle, expected);
 }
 
+TEST (DriveFamily, SagFollowsEveryChannelAndMonoInputFeedsAllOutputs)
+{
+    // Three channels take the general sag path; a mono input is read by every output channel.
+    auto x = testSignal (2, 700);
+    x.push_back (x[0]);
+    for (auto& v : x[2])
+        v *= -1.5f;
+    DriveRig rig (3);
+    rig.settings.drive = driveSettings (3, 85);
+    const auto y = rig.run (x), wide = referenceDrive (x, rig.settings.drive, rig.block);
+    for (size_t ch = 0; ch < 3; ++ch)
+        for (size_t i = 0; i < x[0].size(); ++i)
+            ASSERT_NEAR (y[ch][i], wide[ch][i], 2.0e-5) << ch << " " << i;
+
+    DriveRig mono (2);
+    mono.settings.drive = driveSettings (3, 85);
+    juce::AudioBuffer<float> in (1, 200), out (2, 200);
+    in.copyFrom (0, 0, x[0].data(), 200);
+    mono.family.processBlock ({ 21, in, out, 200, kRate }, mono.settings);
+    const auto expected = referenceDrive (Signal { std::vector<float> (x[0].begin(), x[0].begin() + 200),
+                                                   std::vector<float> (x[0].begin(), x[0].begin() + 200) },
+                                          mono.settings.drive, 200);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 200; ++i)
+            ASSERT_NEAR (out.getSample (ch, i), expected[(size_t) ch][(size_t) i], 2.0e-5) << ch << " " << i;
+}
+
 TEST (DriveFamily, OddCallsDoNothing)
 {
     DriveRig rig (2, 64);
