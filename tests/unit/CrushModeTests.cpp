@@ -32,11 +32,11 @@ struct CrushRig
 
     CrushRig (int channels, double sampleRate, int blockSize = 128) : rate (sampleRate), block (blockSize)
     {
-        FamilyPrepare spec;
-        spec.numChannels = channels;
-        spec.maxBlockSize = blockSize;
-        spec.sampleRate = sampleRate;
-        crush.prepare (spec, settings);
+        FamilyPrepare setup;
+        setup.numChannels = channels;
+        setup.maxBlockSize = blockSize;
+        setup.sampleRate = sampleRate;
+        crush.prepare (setup, settings);
     }
 
     Signal run (const Signal& x)
@@ -200,11 +200,11 @@ TEST (CrushMode, GeneratorIsSeededOnlyByPrepare)
     EXPECT_NE (first.run (x), a);
 
     // Preparing again restarts it.
-    FamilyPrepare spec;
-    spec.numChannels = 2;
-    spec.maxBlockSize = first.block;
-    spec.sampleRate = 48000.0;
-    first.crush.prepare (spec, first.settings);
+    FamilyPrepare setup;
+    setup.numChannels = 2;
+    setup.maxBlockSize = first.block;
+    setup.sampleRate = 48000.0;
+    first.crush.prepare (setup, first.settings);
     EXPECT_EQ (first.run (x), a);
 }
 

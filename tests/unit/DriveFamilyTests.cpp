@@ -37,11 +37,11 @@ struct DriveRig
 
     explicit DriveRig (int channels = 2, int blockSize = 200, double rate = kRate) : block (blockSize)
     {
-        FamilyPrepare spec;
-        spec.numChannels = channels;
-        spec.maxBlockSize = blockSize;
-        spec.sampleRate = rate;
-        family.prepare (spec, settings);
+        FamilyPrepare setup;
+        setup.numChannels = channels;
+        setup.maxBlockSize = blockSize;
+        setup.sampleRate = rate;
+        family.prepare (setup, settings);
     }
 
     Signal run (const Signal& x, double rate = kRate)

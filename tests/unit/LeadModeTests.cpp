@@ -44,11 +44,11 @@ struct LeadRig
 
     explicit LeadRig (int channels = 2, int blockSize = 256) : block (blockSize)
     {
-        FamilyPrepare spec;
-        spec.numChannels = channels;
-        spec.maxBlockSize = blockSize;
-        spec.sampleRate = kRate;
-        lead.prepare (spec, settings);
+        FamilyPrepare setup;
+        setup.numChannels = channels;
+        setup.maxBlockSize = blockSize;
+        setup.sampleRate = kRate;
+        lead.prepare (setup, settings);
     }
 
     Signal run (const Signal& x)

@@ -6,9 +6,9 @@
 namespace tinplate
 {
 
-void CrushMode::prepare (const FamilyPrepare& spec, const EngineSettings&)
+void CrushMode::prepare (const FamilyPrepare& setup, const EngineSettings&)
 {
-    channelStates.assign ((size_t) std::max (1, spec.numChannels), ChannelState {});
+    channelStates.assign ((size_t) std::max (1, setup.numChannels), ChannelState {});
     clock = 1.0;
     clockStep = 1.0;
     random.setSeed (randomSeed);

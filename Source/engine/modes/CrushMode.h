@@ -16,7 +16,7 @@ public:
     /** Fixed seed so every prepared instance jitters the same way. */
     static constexpr juce::int64 randomSeed = 487365447;
 
-    void prepare (const FamilyPrepare& spec, const EngineSettings& settings) override;
+    void prepare (const FamilyPrepare& setup, const EngineSettings& settings) override;
     void processBlock (const FamilyCall& call, const EngineSettings& settings) override;
 
 protected:

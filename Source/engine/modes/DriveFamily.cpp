@@ -30,17 +30,17 @@ inline float foldTriangle (float v, float offset) noexcept
 }
 } // namespace
 
-void DriveFamily::prepare (const FamilyPrepare& spec, const EngineSettings&)
+void DriveFamily::prepare (const FamilyPrepare& setup, const EngineSettings&)
 {
-    preparedChannels = std::max (1, spec.numChannels);
-    preparedBlock = std::max (1, spec.maxBlockSize);
-    preparedRate = spec.sampleRate;
+    preparedChannels = std::max (1, setup.numChannels);
+    preparedBlock = std::max (1, setup.maxBlockSize);
+    preparedRate = setup.sampleRate;
 
     work.setSize (preparedChannels, preparedBlock);
     work.clear();
     channelStates.assign ((size_t) preparedChannels, ChannelState {});
 
-    const double fs = spec.sampleRate, F = 2.0 * fs;
+    const double fs = setup.sampleRate, F = 2.0 * fs;
     peakDecay = (float) std::exp (-1.0 / (0.03 * F));
     envAttack = (float) (1.0 - std::exp (-1.0 / (0.004 * F)));
     envRelease = (float) (1.0 - std::exp (-1.0 / (0.25 * F)));

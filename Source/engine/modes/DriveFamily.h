@@ -18,7 +18,7 @@ public:
     /** Shape indices as the engine writes them into `driveType`. */
     enum Shape { soft = 0, fold = 2, fuzz = 3, roar = 4, growl = 5 };
 
-    void prepare (const FamilyPrepare& spec, const EngineSettings& settings) override;
+    void prepare (const FamilyPrepare& setup, const EngineSettings& settings) override;
     void processBlock (const FamilyCall& call, const EngineSettings& settings) override;
 
 protected:

@@ -17,11 +17,11 @@ float cornerCoefficient (double frequency, double rate) noexcept
 }
 } // namespace
 
-void LeadMode::prepare (const FamilyPrepare& spec, const EngineSettings&)
+void LeadMode::prepare (const FamilyPrepare& setup, const EngineSettings&)
 {
-    preparedChannels = std::max (1, spec.numChannels);
-    preparedBlock = std::max (1, spec.maxBlockSize);
-    const double fs = spec.sampleRate;
+    preparedChannels = std::max (1, setup.numChannels);
+    preparedBlock = std::max (1, setup.maxBlockSize);
+    const double fs = setup.sampleRate;
 
     work.setSize (preparedChannels, preparedBlock);
     send.setSize (preparedChannels, preparedBlock);

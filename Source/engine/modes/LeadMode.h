@@ -21,7 +21,7 @@ namespace tinplate
 class LeadMode final : public ModeFamily
 {
 public:
-    void prepare (const FamilyPrepare& spec, const EngineSettings& settings) override;
+    void prepare (const FamilyPrepare& setup, const EngineSettings& settings) override;
     void processBlock (const FamilyCall& call, const EngineSettings& settings) override;
 
 protected:
