@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# The main job, headless: renders the bundled demo loops through the plug-in into out/.
+set -euo pipefail
+build="${1:-build}"
+render="$build/tinplate-render"
+mkdir -p out
+for input in samples/*.wav; do
+  name="$(basename "$input" .wav)"
+  "$render" "$input" "out/${name} - Tinplate.wav"
+done

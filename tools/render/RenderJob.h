@@ -1,0 +1,50 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace tinplate::render
+{
+
+struct RenderOptions
+{
+    juce::String inputPath, outputPath;
+    juce::String modeName;                               // empty: keep the current mode
+    std::vector<std::pair<juce::String, float>> settings; // --set ID=VALUE, in order
+    int blockSize = 512;
+    double bpm = 120.0;
+    bool listModes = false, listParams = false;
+};
+
+struct RenderResult
+{
+    float peakDb = -200.0f, rmsDb = -200.0f;
+    double realTimeFactor = 0.0;
+    int latencySamples = 0;
+};
+
+/** Parses the command line; returns an error line on failure. */
+std::optional<juce::String> parseOptions (const juce::StringArray& args, RenderOptions& options);
+
+/** Applies the mode and --set values to a processor; returns an error line on failure. */
+std::optional<juce::String> applySettings (juce::AudioProcessor& processor, const RenderOptions& options);
+
+/** Renders input through the processor, block by block under a playing host clock, latency-compensated:
+    the output has the input's length with the first reported-latency samples dropped and the tail flushed. */
+juce::AudioBuffer<float> renderBuffer (juce::AudioProcessor& processor, const juce::AudioBuffer<float>& input,
+                                       double sampleRate, int blockSize, double bpm, RenderResult& result);
+
+/** The whole job: read, render, write. Returns an error line on failure. */
+std::optional<juce::String> runRender (const RenderOptions& options, RenderResult& result);
+
+juce::String listModes();
+juce::String listParameters();
+
+/** Peak and RMS of a buffer in dBFS (-200 for silence). */
+std::pair<float, float> levelsDb (const juce::AudioBuffer<float>& buffer);
+
+} // namespace tinplate::render
