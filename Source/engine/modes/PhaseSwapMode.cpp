@@ -5,15 +5,6 @@
 namespace tinplate
 {
 
-namespace
-{
-    /** Phase of a bin; an all-zero bin has phase 0 whatever the signs of its zeros. */
-    float phaseOf (float re, float im) noexcept
-    {
-        return (re == 0.0f && im == 0.0f) ? 0.0f : std::atan2 (im, re);
-    }
-} // namespace
-
 void PhaseSwapMode::prepare (const FamilyPrepare& spec, const EngineSettings& settings)
 {
     preparedChannels = std::max (0, spec.numChannels);
@@ -74,21 +65,35 @@ void PhaseSwapMode::processFrame (float* live, const History& history) noexcept
 
     const int half = size / 2;
     const float* delayed = delayedSpectrum.data();
-    constexpr float twoPi = juce::MathConstants<float>::twoPi;
     constexpr float pi = juce::MathConstants<float>::pi;
 
     for (int l = 0; l <= half; ++l)
     {
-        const float re = live[2 * l], im = live[2 * l + 1];
-        const float magnitude = std::sqrt (re * re + im * im);
-        const float phaseA = phaseOf (re, im);
-        const float phaseB = phaseOf (delayed[2 * l], delayed[2 * l + 1]);
-        const float difference = phaseB - phaseA;
-        const float wrapped = difference - twoPi * std::floor ((difference + pi) / twoPi);
+        const float ar = live[2 * l], ai = live[2 * l + 1];
+        float br = delayed[2 * l], bi = delayed[2 * l + 1];
+        if (br == 0.0f && bi == 0.0f)
+            br = 1.0f; // an all-zero bin has phase 0
+
+        // The live bin turned by G times the wrapped phase difference: A e^(i G arg (B conj A)), which is
+        // |A| (cos, sin) (phiA + G delta) without taking the phase of A itself.
         const float pull = juce::jlimit (0.0f, 1.0f, ((2.0f * (float) l / (float) half - 1.0f) * tilt + 1.0f) * amount);
-        const float phase = phaseA + pull * wrapped;
-        live[2 * l] = magnitude * std::cos (phase);
-        live[2 * l + 1] = magnitude * std::sin (phase);
+        if (pull == 0.0f)
+            continue;
+
+        if (pull == 1.0f)
+        {
+            const float scale = std::sqrt ((ar * ar + ai * ai) / (br * br + bi * bi));
+            live[2 * l] = br * scale;
+            live[2 * l + 1] = bi * scale;
+            continue;
+        }
+
+        float delta = std::atan2 (bi * ar - br * ai, br * ar + bi * ai);
+        if (delta >= pi)
+            delta = -pi; // the wrap runs over [-pi, pi)
+        const float c = std::cos (pull * delta), s = std::sin (pull * delta);
+        live[2 * l] = ar * c - ai * s;
+        live[2 * l + 1] = ar * s + ai * c;
     }
 }
 

@@ -7,8 +7,7 @@ namespace tinplate
 
 void StftFrame::prepare (int numChannels, FftBank* fftBank)
 {
-    bank = fftBank;
-    fft = nullptr;
+    transform.prepare (fftBank);
     channels.assign ((size_t) std::max (0, numChannels), {});
     for (auto& st : channels)
     {
@@ -34,7 +33,7 @@ StftFrame::Change StftFrame::configure (int order, int numChannels, double sampl
     fftOrder = order;
     fftSize = 1 << order;
     fftHop = fftSize / 4;
-    fft = bank != nullptr ? &bank->get (order) : nullptr;
+    transform.setOrder (order);
 
     const double denominator = (double) (fftSize - 1);
     for (int k = 0; k < fftSize; ++k)
@@ -62,7 +61,7 @@ void StftFrame::clearRings() noexcept
     }
 }
 
-void StftFrame::analyse (const float* ring, int ringLength, int first, float* spectrum) const noexcept
+void StftFrame::analyse (const float* ring, int ringLength, int first, float* spectrum) noexcept
 {
     first %= ringLength;
     if (first < 0)
@@ -74,13 +73,13 @@ void StftFrame::analyse (const float* ring, int ringLength, int first, float* sp
         juce::FloatVectorOperations::multiply (spectrum + head, ring, window.data() + head, fftSize - head);
     std::fill (spectrum + fftSize, spectrum + 2 * fftSize, 0.0f);
 
-    fft->performRealOnlyForwardTransform (spectrum, true);
+    transform.forward (spectrum);
 }
 
 void StftFrame::synthesise (ChannelRings& st, float* spectrum) noexcept
 {
     // Only bins 0..N/2 carry the output; the inverse rebuilds the rest from them.
-    fft->performRealOnlyInverseTransform (spectrum);
+    transform.inverse (spectrum);
 
     const int head = std::min (fftSize, ringSize - st.pos);
     juce::FloatVectorOperations::addWithMultiply (st.acc.data() + st.pos, spectrum, window.data(), head);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FftBank.h"
+#include "engine/modes/PackedRealFft.h"
 
 #include <algorithm>
 #include <vector>
@@ -32,7 +32,7 @@ public:
 
     bool isReady (int channel) const noexcept
     {
-        return fft != nullptr && channel >= 0 && channel < std::min (activeChannels, (int) channels.size());
+        return transform.isReady() && channel >= 0 && channel < std::min (activeChannels, (int) channels.size());
     }
 
     int order() const noexcept { return fftOrder; }
@@ -77,7 +77,7 @@ public:
 
     /** Windows the N samples of a ring that start at first (wrapped into the ring) and transforms them into
         spectrum (2N floats). */
-    void analyse (const float* ring, int ringLength, int first, float* spectrum) const noexcept;
+    void analyse (const float* ring, int ringLength, int first, float* spectrum) noexcept;
 
 private:
     struct ChannelRings
@@ -89,8 +89,7 @@ private:
     void synthesise (ChannelRings& st, float* spectrum) noexcept;
     void clearRings() noexcept;
 
-    FftBank* bank = nullptr;
-    const juce::dsp::FFT* fft = nullptr;
+    PackedRealFft transform;
     std::vector<ChannelRings> channels;
     std::vector<float> window, work;
     int fftOrder = 0, fftSize = 0, fftHop = 1;
