@@ -8,6 +8,7 @@
 #include "engine/modes/VocoderMode.h"
 
 #include <cmath>
+#include <complex>
 #include <tuple>
 #include <vector>
 
@@ -305,6 +306,64 @@ TEST (SpectralPhaseSwap, FullAmountTakesThePhasesOfTheDelayedFrame)
             ASSERT_NEAR (tail[t], scale * sine[t + 1024 - 256] * overlapGain (256, (long) (t + 1024 - 256)), 2.0e-4)
                 << delayMs << " ms, t " << t;
     }
+}
+
+namespace
+{
+/** Phase Swap straight from its formulas in double precision, with plain DFTs: frames every N/4 samples,
+    the delayed frame ending d samples before the newest, phases wrapped to [-pi, pi). */
+std::vector<double> phaseSwapModel (const std::vector<float>& x, int size, int d, double amount, double tilt)
+{
+    const int hop = size / 4, half = size / 2;
+    std::vector<double> window ((size_t) size), out (x.size() + (size_t) size, 0.0);
+    for (int k = 0; k < size; ++k)
+        window[(size_t) k] = 0.4082483 * (1.0 - std::cos (2.0 * M_PI * k / (size - 1)));
+    const auto sample = [&] (long i) { return i >= 0 && i < (long) x.size() ? (double) x[(size_t) i] : 0.0; };
+    const auto dft = [&] (long first, int bin) {
+        std::complex<double> sum;
+        for (int k = 0; k < size; ++k)
+            sum += window[(size_t) k] * sample (first + k) * std::polar (1.0, -2.0 * M_PI * bin * k / size);
+        return sum;
+    };
+    const auto phase = [] (std::complex<double> c) { return c == 0.0 ? 0.0 : std::arg (c); };
+
+    for (long end = hop; end <= (long) x.size(); end += hop)
+    {
+        std::vector<std::complex<double>> bins ((size_t) half + 1);
+        for (int l = 0; l <= half; ++l)
+        {
+            const auto a = dft (end - size, l), b = dft (end - d - size, l);
+            const double diff = phase (b) - phase (a);
+            const double delta = diff - 2.0 * M_PI * std::floor ((diff + M_PI) / (2.0 * M_PI));
+            const double g = juce::jlimit (0.0, 1.0, ((2.0 * l / half - 1.0) * tilt + 1.0) * amount);
+            bins[(size_t) l] = std::polar (std::abs (a), phase (a) + g * delta);
+        }
+        for (int k = 0; k < size; ++k)
+        {
+            double y = bins[0].real() + bins[(size_t) half].real() * ((k % 2) ? -1.0 : 1.0);
+            for (int l = 1; l < half; ++l)
+                y += 2.0 * (bins[(size_t) l] * std::polar (1.0, 2.0 * M_PI * l * k / size)).real();
+            out[(size_t) (end + k)] += window[(size_t) k] * y / size;
+        }
+    }
+    out.resize (x.size());
+    return out;
+}
+} // namespace
+
+TEST (SpectralPhaseSwap, PartialTiltedAmountMatchesTheFormulas)
+{
+    SpectralRig rig;
+    rig.settings.phaseSwap.psAmount = 50.0f;
+    rig.settings.phaseSwap.psTilt = 40.0f;
+    rig.settings.phaseSwap.psDelay = 1.0f; // 48 samples
+    PhaseSwapMode mode;
+    rig.prepare (mode);
+    const auto input = testSignal (800);
+    const auto output = rig.run (mode, 5, input);
+    const auto expected = phaseSwapModel (input, 32, 48, 0.5, 0.4);
+    for (size_t t = 0; t < input.size(); ++t)
+        ASSERT_NEAR (output[t], expected[t], 1.0e-4) << t;
 }
 
 //==============================================================================
