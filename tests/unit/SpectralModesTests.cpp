@@ -491,6 +491,45 @@ TEST (SpectralDistortedVocoder, BandChangeCarriesTheRescaledEnvelopes)
     EXPECT_EQ (mode.bandCount(), 32);
 }
 
+TEST (SpectralDistortedVocoder, PortableAndWideKernelsAgree)
+{
+    if (! bandBankWideKernelAvailable())
+        GTEST_SKIP() << "no AVX2 on this machine";
+
+    // 48 bands of assorted resonators, 300 samples, both kernels from the same state.
+    constexpr int bands = 48, samples = 300;
+    alignas (32) float b0[bands], a1[bands], a2[bands], emphasis[bands];
+    alignas (32) float state[2][3][bands] = {};
+    alignas (32) float lanes[2][samples * BandBankRun::maxLanes];
+    float sums[2][samples], excitation[samples];
+    for (int i = 0; i < bands; ++i)
+    {
+        const double w0 = 0.01 + 0.06 * i, alpha = std::sin (w0) / (2.0 * (1.0 + i % 7));
+        b0[i] = (float) (std::sin (w0) / 2.0 / (1.0 + alpha));
+        a1[i] = (float) (-2.0 * std::cos (w0) / (1.0 + alpha));
+        a2[i] = (float) ((1.0 - alpha) / (1.0 + alpha));
+        emphasis[i] = 1.0f + 0.05f * (float) i;
+    }
+    const auto input = testSignal (samples + 2);
+    for (int t = 0; t < samples; ++t)
+        excitation[t] = input[(size_t) t + 2] - input[(size_t) t];
+
+    for (int k = 0; k < 2; ++k)
+    {
+        BandBankRun run;
+        run.b0 = b0, run.a1 = a1, run.a2 = a2, run.emphasis = emphasis;
+        run.y1 = state[k][0], run.y2 = state[k][1], run.envelope = state[k][2];
+        run.numBands = bands, run.attack = 0.01f, run.release = 0.001f;
+        run.excitation = excitation, run.sums = sums[k], run.lanes = lanes[k], run.numSamples = samples;
+        runBandBank (run, k == 1);
+    }
+    for (int t = 0; t < samples; ++t)
+        ASSERT_NEAR (sums[1][t], sums[0][t], 1.0e-4 * (1.0 + std::abs (sums[0][t]))) << t;
+    for (int i = 0; i < bands; ++i)
+        ASSERT_NEAR (state[1][2][i], state[0][2][i], 1.0e-4 * (1.0 + std::abs (state[0][2][i]))) << i;
+    EXPECT_GT (std::abs (state[0][2][5]), 0.0f);
+}
+
 TEST (SpectralDistortedVocoder, SilenceGivesSilence)
 {
     SpectralRig rig;
@@ -536,9 +575,13 @@ TEST (SpectralEngine, ResolutionChangeFadesOutAndInOverFiveMillisecondsEach)
         processBlock();
         trace.insert (trace.end(), out.getReadPointer (0), out.getReadPointer (0) + block);
         if (b == 6) // the fade-in ends inside the block that ends at sample 512
+        {
             EXPECT_TRUE (engine.resolutionChangePending (1, 9));
-        if (b == 7)
+        }
+        else if (b == 7)
+        {
             EXPECT_FALSE (engine.resolutionChangePending (1, 9));
+        }
     }
     EXPECT_EQ (engine.latencySamples (1, 9), 512);
 
