@@ -130,7 +130,7 @@ TEST (SpectralVocoder, ResolutionsBelowThreeRunAsThree)
 
 TEST (SpectralVocoder, InstantEnvelopesResynthesiseTheInputDelayedByN)
 {
-    for (int resolution : { 3, 7, 10 })
+    for (int resolution : { 3, 7, 10, 12 })
     {
         SpectralRig rig;
         rig.settings.vocoder.resolution = resolution;
@@ -138,7 +138,7 @@ TEST (SpectralVocoder, InstantEnvelopesResynthesiseTheInputDelayedByN)
         rig.settings.vocoder.vocRelease = 1.0e-6f;
         VocoderMode mode;
         rig.prepare (mode);
-        const auto input = testSignal (3000);
+        const auto input = testSignal (std::max (3000, 3 << resolution));
         expectResynthesis (input, rig.run (mode, resolution, input), 1 << resolution);
     }
 }
