@@ -215,6 +215,94 @@ TEST (SpectralVocoder, OrderOnlyChangeKeepsTheRingsAndAChannelChangeClearsThem)
         ASSERT_NEAR (y, 0.0f, 1.0e-6);
 }
 
+namespace
+{
+/** The Vocoder from its formulas in double precision with plain DFTs, switching orders at the given samples
+    the way an order-only change does: input history, overlap-add buffer and hop counter carry on, and each new
+    bin j takes the envelope of old bin floor (j oldN/2 / newN/2). */
+std::vector<double> vocoderModel (const std::vector<float>& x, const std::vector<std::pair<size_t, int>>& orders,
+                                  const EngineSettings::Vocoder& s)
+{
+    std::vector<double> acc (x.size() + 8192, 0.0), out (x.size()), env (1, 0.0);
+    int size = 0, counter = 0;
+    const auto setOrder = [&] (int order) {
+        const int newSize = 1 << order;
+        std::vector<double> carried ((size_t) newSize / 2 + 1, 0.0);
+        if (size > 0)
+            for (int j = 0; j <= newSize / 2; ++j)
+                carried[(size_t) j] = env[(size_t) ((long) j * (size / 2) / (newSize / 2))];
+        env = carried;
+        size = newSize;
+    };
+    for (size_t t = 0; t < x.size(); ++t)
+    {
+        for (const auto& [at, order] : orders)
+            if (t == at)
+                setOrder (order);
+        out[t] = acc[t];
+        if (++counter < size / 4)
+            continue;
+        counter = 0;
+
+        const int half = size / 2;
+        const double frameRate = kRate / (size / 4);
+        const double a = 1.0 - std::exp (-1.0 / (frameRate * s.vocAttack * 0.001));
+        const double r = 1.0 - std::exp (-1.0 / (frameRate * s.vocRelease * 0.001));
+        const double e = std::pow (10.0, s.hfEmphasis / 20.0);
+        std::vector<double> w ((size_t) size);
+        for (int k = 0; k < size; ++k)
+            w[(size_t) k] = 0.4082483 * (1.0 - std::cos (2.0 * M_PI * k / (size - 1)));
+
+        std::vector<std::complex<double>> bins ((size_t) half + 1);
+        for (int l = 0; l <= half; ++l)
+        {
+            std::complex<double> X;
+            for (int k = 0; k < size; ++k)
+            {
+                const long i = (long) t + 1 - size + k;
+                X += w[(size_t) k] * (i >= 0 ? (double) x[(size_t) i] : 0.0) * std::polar (1.0, -2.0 * M_PI * l * k / size);
+            }
+            const double m = std::abs (X);
+            env[(size_t) l] += (m - env[(size_t) l]) * (m > env[(size_t) l] ? a : r);
+            bins[(size_t) l] = m > 1.0e-10 ? X / m * env[(size_t) l] * (1.0 + ((double) l / half) * (e - 1.0)) : 0.0;
+        }
+        for (int k = 0; k < size; ++k)
+        {
+            double y = bins[0].real() + bins[(size_t) half].real() * ((k % 2) ? -1.0 : 1.0);
+            for (int l = 1; l < half; ++l)
+                y += 2.0 * (bins[(size_t) l] * std::polar (1.0, 2.0 * M_PI * l * k / size)).real();
+            acc[t + 1 + (size_t) k] += w[(size_t) k] * y / size;
+        }
+    }
+    return out;
+}
+} // namespace
+
+TEST (SpectralVocoder, OrderChangeCarriesRingsEnvelopesAndHopCounter)
+{
+    // N 32 -> 64 -> 16; at the second switch the counter (8) is already past the new hop (4).
+    SpectralRig rig;
+    rig.settings.vocoder.resolution = 5;
+    rig.settings.vocoder.vocAttack = 15.0f;
+    rig.settings.vocoder.vocRelease = 40.0f;
+    rig.settings.vocoder.hfEmphasis = 3.0f;
+    VocoderMode mode;
+    rig.prepare (mode);
+    const auto input = testSignal (1500);
+
+    std::vector<float> output;
+    for (auto [start, order] : { std::pair { 0, 5 }, { 500, 6 }, { 1000, 4 } })
+    {
+        const std::vector<float> part (input.begin() + start, input.begin() + start + 500);
+        const auto y = rig.run (mode, order, part, 50);
+        output.insert (output.end(), y.begin(), y.end());
+        EXPECT_EQ (mode.currentResolution(), order);
+    }
+    const auto expected = vocoderModel (input, { { 0, 5 }, { 500, 6 }, { 1000, 4 } }, rig.settings.vocoder);
+    for (size_t t = 0; t < input.size(); ++t)
+        ASSERT_NEAR (output[t], expected[t], 1.0e-4) << t;
+}
+
 //==============================================================================
 TEST (SpectralGate, ThresholdZeroPassesEveryBin)
 {
