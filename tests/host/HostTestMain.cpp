@@ -141,6 +141,54 @@ void testVst3 (const juce::String& bundle, const juce::StringArray& expected)
     plugin->releaseResources();
 }
 
+/** A fresh instance starts on the first factory preset, and a state taken from the host restores it all. */
+void testPresetAndState (const juce::String& bundle)
+{
+    std::cout << "VST3 preset and state " << bundle << std::endl;
+    juce::VST3PluginFormat format;
+    auto first = load (format, bundle);
+    auto second = load (format, bundle);
+    check (first != nullptr && second != nullptr, "two instances load");
+    if (first == nullptr || second == nullptr)
+        return;
+
+    auto* mode = findByName (*first, "Main - Mode");
+    auto* time = findByName (*first, "Delay - Time");
+    auto* dial1On = findByName (*first, "Dial 1 Mod - On");
+    auto* tubeOn = findByName (*first, "Tube Mod - On");
+    check (mode != nullptr && time != nullptr && dial1On != nullptr && tubeOn != nullptr, "preset parameters found");
+    if (mode == nullptr || time == nullptr || dial1On == nullptr || tubeOn == nullptr)
+        return;
+    check (std::abs (mode->getValue() - 7.0f / 63.0f) < 1.0e-4f, "a new instance is in Delay mode");
+    check (mode->getText (mode->getValue(), 64) == "Delay", "the host shows the mode as Delay");
+    check (time->getText (time->getValue(), 64).startsWith ("375"), "Delay - Time holds the first preset's 375 ms");
+    check (dial1On->getValue() > 0.5f && tubeOn->getValue() < 0.5f, "the first preset's modulators are on, others off");
+
+    mode->setValueNotifyingHost (13.0f / 63.0f); // Vowel
+    time->setValueNotifyingHost (0.9f);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    juce::MemoryBlock state;
+    first->getStateInformation (state);
+
+    second->setStateInformation (state.getData(), (int) state.getSize());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    int mismatches = 0;
+    const auto& a = first->getParameters();
+    const auto& b = second->getParameters();
+    // Compared as the host shows them: the host keeps an unsnapped 0.9 for a stepped parameter.
+    for (int i = 0; i < std::min (a.size(), b.size()); ++i)
+    {
+        const auto shown = a[i]->getText (a[i]->getValue(), 64), restored = b[i]->getText (b[i]->getValue(), 64);
+        if (shown != restored && mismatches++ < 5)
+            std::cout << "    " << a[i]->getName (64) << ": " << shown << " restored as " << restored << std::endl;
+    }
+    check (a.size() == b.size() && mismatches == 0, "every parameter restored (" + juce::String (mismatches) + " differ)");
+
+    juce::MemoryBlock again;
+    second->getStateInformation (again);
+    check (again == state, "the restored instance saves the same state, steps included");
+}
+
 void testLv2 (const juce::String& bundle)
 {
     std::cout << "LV2 " << bundle << std::endl;
@@ -174,6 +222,7 @@ int main (int argc, char** argv)
     }
     juce::ScopedJuceInitialiser_GUI juce;
     testVst3 (juce::File (argv[1]).getFullPathName(), expectedParameters (argv[3]));
+    testPresetAndState (juce::File (argv[1]).getFullPathName());
     testLv2 (juce::File (argv[2]).getFullPathName());
     std::cout << (failures == 0 ? "all host checks passed" : juce::String (failures) + " host checks failed") << std::endl;
     return failures == 0 ? 0 : 1;
