@@ -18,7 +18,7 @@ bool isSafeToReplace (const juce::File& file)
 {
     const auto text = file.loadFileAsString();
     if (text.trim().isEmpty())
-        return true;
+        return text.isNotEmpty() || file.getSize() == 0; // bytes that would not even read are kept too
     juce::var parsed;
     return juce::JSON::parse (text, parsed).wasOk() && (parsed.isObject() || parsed.isArray());
 }
