@@ -83,9 +83,11 @@ double measure (tinplate::FerruleAudioProcessor& processor, const Case& c, int b
 }
 } // namespace
 
-int main()
+int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+    // An optional argument keeps only the rows whose label contains it (for profiling one mode).
+    const juce::String filter = argc > 1 ? juce::String (argv[1]) : juce::String();
     const auto signal = makeSignal ((int) (kSampleRate * kSecondsPerRun));
 
     std::vector<Case> cases;
@@ -98,6 +100,8 @@ int main()
     std::printf ("%-36s %12s %12s %10s\n", "mode", "block 512", "block 64", "64 / 512");
     for (const auto& c : cases)
     {
+        if (filter.isNotEmpty() && ! juce::String (c.label).contains (filter))
+            continue;
         tinplate::FerruleAudioProcessor processor;
         const double at512 = measure (processor, c, 512, signal);
         const double at64 = measure (processor, c, 64, signal);

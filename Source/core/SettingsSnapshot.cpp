@@ -3,6 +3,7 @@
 #include "core/ParameterTable.h"
 #include "engine/modes/HailPatterns.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tinplate
@@ -18,7 +19,12 @@ float overriddenValue (const ParameterTable& params, const ModOverrides& overrid
 
 EngineSettings buildEngineSettings (const ParameterTable& params, const ModOverrides& overrides) noexcept
 {
-    const auto v = [&] (int index) { return overriddenValue (params, overrides, index); };
+    // Most calls run with no modulator moving: then every field is a plain raw read.
+    const bool anyOverride = std::any_of (overrides.begin(), overrides.end(),
+                                          [] (const ModOverride& entry) { return ! entry.isEmpty(); });
+    const auto v = [&] (int index) {
+        return anyOverride ? overriddenValue (params, overrides, index) : params.raw (index);
+    };
     const auto truncated = [&] (int index) { return static_cast<int32_t> (v (index)); };
 
     EngineSettings s;

@@ -1,6 +1,7 @@
 #include "engine/BlendEngine.h"
 #include "core/StepCurve.h"
 #include "engine/ModeTrim.h"
+#include "engine/dsp/FastTanh.h"
 
 #include <cmath>
 
@@ -127,7 +128,7 @@ BlendEngine::ChainCoefficients BlendEngine::computeChain (int engineMode, double
         c.heatHigh = BiquadCoefficients::highShelf (fs, 6000.0, -3.0 * h, std::sin (6000.0 * w) / std::sqrt (2.0));
         c.heatDrive = 1.0f + 12.0f * h;
         c.heatBias = 0.4f * h;
-        c.heatBiasOffset = std::tanh (0.4f * h);
+        c.heatBiasOffset = fastTanh (0.4f * h); // the same tanh as the shaper, so silence stays silent
         c.heatNorm = 1.0f / (1.0f + 5.0f * h);
     }
 
@@ -305,7 +306,7 @@ void BlendEngine::runSharedChain (float* out, const float* dry, int n, ChannelCh
         {
             y = st.heatLow.process (c.heatLow, y);
             y = st.heatHigh.process (c.heatHigh, y);
-            y = (std::tanh (c.heatDrive * y + c.heatBias) - c.heatBiasOffset) * c.heatNorm;
+            y = (fastTanh (c.heatDrive * y + c.heatBias) - c.heatBiasOffset) * c.heatNorm;
         }
         if (c.highCutOn)
             y = st.highCut.process (c.highCut, y);
@@ -345,7 +346,7 @@ void BlendEngine::runSharedChain (float* out, const float* dry, int n, ChannelCh
         }
 
         const float mixed = weight * morphNow * y + ((1.0f - weight) * morphNow + (1.0f - morphNow)) * dry[i];
-        out[i] = outGain * std::tanh (mixed * invCeiling);
+        out[i] = outGain * fastTanh (mixed * invCeiling);
     }
 }
 

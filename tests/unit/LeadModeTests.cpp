@@ -3,7 +3,7 @@
 #include "engine/dsp/Biquad.h"
 #include "engine/dsp/LeadDynamics.h"
 #include "engine/dsp/LeadEcho.h"
-#include "engine/dsp/LeadTanh.h"
+#include "engine/dsp/FastTanh.h"
 #include "engine/dsp/LeadVibrato.h"
 #include "engine/modes/LeadMode.h"
 
@@ -399,12 +399,12 @@ TEST (LeadMode, OddCallsDoNothing)
 TEST (LeadMode, FastTanhStaysWithinAFewUlps)
 {
     for (float x = -20.0f; x <= 20.0f; x += 0.00123f)
-        ASSERT_NEAR (leadTanh (x), std::tanh ((double) x), 4.0e-7 * std::abs (std::tanh ((double) x)) + 1.0e-30) << x;
-    EXPECT_EQ (leadTanh (0.0f), 0.0f);
-    EXPECT_EQ (leadTanh (100.0f), 1.0f);
-    EXPECT_EQ (leadTanh (-100.0f), -1.0f);
-    EXPECT_EQ (leadTanh (std::numeric_limits<float>::infinity()), 1.0f);
-    EXPECT_EQ (leadTanh (-std::numeric_limits<float>::infinity()), -1.0f);
+        ASSERT_NEAR (fastTanh (x), std::tanh ((double) x), 4.0e-7 * std::abs (std::tanh ((double) x)) + 1.0e-30) << x;
+    EXPECT_EQ (fastTanh (0.0f), 0.0f);
+    EXPECT_EQ (fastTanh (100.0f), 1.0f);
+    EXPECT_EQ (fastTanh (-100.0f), -1.0f);
+    EXPECT_EQ (fastTanh (std::numeric_limits<float>::infinity()), 1.0f);
+    EXPECT_EQ (fastTanh (-std::numeric_limits<float>::infinity()), -1.0f);
 }
 
 } // namespace tinplate

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/dsp/ExpTanh.h"
+#include "engine/dsp/FastTanh.h"
 
 namespace tinplate
 {
@@ -41,7 +41,7 @@ struct TrapezoidalSvf
     Outputs processSaturated (float x, const Tuning& t, float curvature) noexcept
     {
         const auto o = solve (x, t);
-        s1 = expTanh (curvature * (2.0f * o.band - s1)) / curvature;
+        s1 = fastTanh (curvature * (2.0f * o.band - s1)) / curvature;
         s2 = 2.0f * o.low - s2;
         return o;
     }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include "engine/dsp/ExpTanh.h"
+#include "engine/dsp/FastTanh.h"
 
 namespace tinplate
 {
@@ -87,7 +87,7 @@ void BandpassMode::processBlock (const FamilyCall& call, const EngineSettings& s
 
             for (int i = 0; i < length; ++i)
             {
-                const float u = expTanh (drive * in[i]) * driveMakeUp;
+                const float u = fastTanh (drive * in[i]) * driveMakeUp;
                 out[i] = w0 * bands[0].process (u, tuning[0]).band + w1 * bands[1].process (u, tuning[1]).band
                          + w2 * bands[2].process (u, tuning[2]).band;
             }

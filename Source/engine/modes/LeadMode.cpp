@@ -1,5 +1,5 @@
 #include "engine/modes/LeadMode.h"
-#include "engine/dsp/LeadTanh.h"
+#include "engine/dsp/FastTanh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,7 +139,7 @@ void LeadMode::runPreamp (float drive, int channels, int n) noexcept
     auto up = oversampler->processSamplesUp (hostBlock);
 
     const float gain = std::pow (10.0f, (30.0f * drive + 8.0f) / 20.0f);
-    const float bias = 0.25f * drive, biasOffset = leadTanh (bias); // the same tanh, so silence stays exactly silent
+    const float bias = 0.25f * drive, biasOffset = fastTanh (bias); // the same tanh, so silence stays exactly silent
     const float secondGain = 4.5f * drive + 1.5f;
     const float R = preampDcPole, c = preampLowPass;
     const size_t m = up.getNumSamples();
@@ -151,7 +151,7 @@ void LeadMode::runPreamp (float drive, int channels, int n) noexcept
 
         // The two saturators run as separate passes so they vectorise; only the filters are serial.
         for (size_t i = 0; i < m; ++i)
-            x[i] = leadTanh (gain * x[i] + bias) - biasOffset;
+            x[i] = fastTanh (gain * x[i] + bias) - biasOffset;
 
         float zPrev = st.preampX, yPrev = st.preampY, q = st.preampLp;
         for (size_t i = 0; i < m; ++i)
@@ -168,7 +168,7 @@ void LeadMode::runPreamp (float drive, int channels, int n) noexcept
         st.preampLp = q;
 
         for (size_t i = 0; i < m; ++i)
-            x[i] = leadTanh (x[i] * secondGain);
+            x[i] = fastTanh (x[i] * secondGain);
     }
 
     oversampler->processSamplesDown (hostBlock);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include "engine/dsp/ExpTanh.h"
+#include "engine/dsp/FastTanh.h"
 
 namespace tinplate
 {
@@ -75,10 +75,10 @@ void LowpassMode::processBlock (const FamilyCall& call, const EngineSettings& se
         {
             auto& st = channels[(size_t) ch];
             const float x = in[ch][i];
-            const float u = (expTanh (inGain * x + bias) - biasOffset) * inMakeUp + z;
+            const float u = (fastTanh (inGain * x + bias) - biasOffset) * inMakeUp + z;
             const float low1 = st.first.processSaturated (u, first, 0.4f).low;
             const float low2 = st.second.process (low1, second).low;
-            out[ch][i] = expTanh (outGain * low2) * outMakeUp;
+            out[ch][i] = fastTanh (outGain * low2) * outMakeUp;
         }
     }
 }

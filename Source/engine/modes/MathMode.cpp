@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include "engine/dsp/ExpTanh.h"
+#include "engine/dsp/FastTanh.h"
 #include <cstdint>
 
 namespace tinplate
@@ -148,7 +148,7 @@ void MathMode::processChannel (int channel, const float* input, float* output, i
         if (previousAsSecond)
             b = st.previous;
         else if (softenSecond)
-            b = expTanh (3.0f * b) / 3.0f;
+            b = fastTanh (3.0f * b) / 3.0f;
         st.previous = x;
 
         // One copy brighter, the other darker, around a 700 Hz low-pass.
@@ -165,11 +165,11 @@ void MathMode::processChannel (int channel, const float* input, float* output, i
 
         if (c.driven)
         {
-            a = expTanh (c.inputGain * a);
-            b = expTanh (c.inputGain * b);
+            a = fastTanh (c.inputGain * a);
+            b = fastTanh (c.inputGain * b);
         }
 
-        const float d = c.ceiling * expTanh (combine (c, a, b) * c.outputScale);
+        const float d = c.ceiling * fastTanh (combine (c, a, b) * c.outputScale);
         output[i] = c.rectify > 0.0f ? c.rectify * std::max (d, 0.0f) + (1.0f - c.rectify) * d : d;
     }
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include "engine/dsp/ExpTanh.h"
+#include "engine/dsp/FastTanh.h"
 #include "engine/modes/VowelFormants.h"
 
 namespace tinplate
@@ -50,7 +50,7 @@ void VowelMode::processBlock (const FamilyCall& call, const EngineSettings& sett
 
         for (int i = 0; i < n; ++i)
         {
-            const float u = expTanh (drive * in[i]) * driveMakeUp;
+            const float u = fastTanh (drive * in[i]) * driveMakeUp;
             const float voiced = g1 * st.formants[0].process (bands[0], u) + g2 * st.formants[1].process (bands[1], u)
                                  + g3 * st.formants[2].process (bands[2], u);
             st.airLow += airCoefficient * (u - st.airLow);

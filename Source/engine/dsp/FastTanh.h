@@ -8,9 +8,9 @@
 namespace tinplate
 {
 
-/** Hyperbolic tangent for the hot preamp loops: within a few float ulps of std::tanh, branch-free so
+/** Hyperbolic tangent for the hot per-sample loops: within a few float ulps of std::tanh, branch-free so
     that loops over it vectorise (the library's float tanh goes through a slow scalar expm1). */
-inline float leadTanh (float x) noexcept
+inline float fastTanh (float x) noexcept
 {
     const float ax = std::fabs (x);
 
