@@ -2,6 +2,8 @@
 // test executable only, so the tests can prove what the audio thread does not do.
 #include "realtime/RealtimeGuard.h"
 
+#include "support/IsolatedHome.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
@@ -102,6 +104,7 @@ extern "C" int open (const char* path, int flags, ...)
 
 int main (int argc, char** argv)
 {
+    const tinplate::test::IsolatedHome home;
     juce::ScopedJuceInitialiser_GUI juce;
     ::testing::InitGoogleTest (&argc, argv);
     return RUN_ALL_TESTS();
