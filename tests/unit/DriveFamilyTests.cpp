@@ -76,8 +76,8 @@ Signal referenceDrive (const Signal& x, EngineSettings::Drive d, int block)
     if (shape == 3)
         k *= std::pow (4.0, std::pow (a, 8.0));
     const double L = k / (k + 1.0);
-    const double c = shape == 0 ? std::clamp (d.drvBias / 100.0, 0.0, 1.0) : 0.0;
-    const double s = shape == 2 ? L * std::clamp (d.drvSymmetry / 100.0, 0.0, 1.0) : 0.0;
+    const double c = std::clamp (d.drvBias / 100.0, 0.0, 1.0);
+    const double s = L * std::clamp (d.drvSymmetry / 100.0, 0.0, 1.0);
     const double r = L * std::clamp (d.drvBuzz / 100.0, 0.0, 1.0);
     const double G = 4.1 * std::clamp (d.drvBite / 100.0, 0.0, 1.0) + 0.45, g = 1.0 / (L + 1.0);
     const bool sag = shape == 3 && L > 0.0001;
@@ -276,7 +276,10 @@ INSTANTIATE_TEST_SUITE_P (
                        DriveCase { "FuzzFullToned", with (driveSettings (3, 100), 0, 70, 0, 0, 0, 0) },
                        DriveCase { "RoarBuzz", with (driveSettings (4, 60), 0, 100, 0, 0, 70, 0) },
                        DriveCase { "RoarCrushed", with (driveSettings (4, 60), 100, 100, 0, 0, 70, 0) },
-                       DriveCase { "GrowlToned", with (driveSettings (5, 90), 0, 40, 0, 0, 0, 80) }),
+                       DriveCase { "GrowlToned", with (driveSettings (5, 90), 0, 40, 0, 0, 0, 80) },
+                       // Soft's bias and Fold's symmetry left set from before switch the DC blocker on.
+                       DriveCase { "GrowlWithBiasLeftSet", with (driveSettings (5, 70), 0, 100, 40, 0, 0, 60) },
+                       DriveCase { "SoftWithSymmetryLeftSet", with (driveSettings (0, 60), 0, 100, 0, 50, 0, 0) }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 TEST (DriveFamily, AmountZeroPassesInputUnchangedEvenWithCrushAndTone)

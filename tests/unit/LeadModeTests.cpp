@@ -358,6 +358,21 @@ TEST (LeadMode, SpaceZeroKeepsEchoAndReverbOutOfTheOutput)
     EXPECT_EQ (runAt (40.0f, 0.0), runAt (40.0f, 120.0)); // no tempo counts as 120
 }
 
+TEST (LeadMode, ReverbIsWetOnlyFromItsFirstSample)
+{
+    // The reverb's tail starts after its shortest comb (about 25 ms) and the echo after 375 ms: until then a
+    // fresh Lead with space sounds exactly like one without, so no dry send leaks through the reverb.
+    const auto x = guitarSignal (2, 1024, 0.2f);
+    LeadRig dry, spacious;
+    dry.settings.lead.leadSpace = 0.0f;
+    spacious.settings.lead.leadSpace = 100.0f;
+    const auto expected = dry.run (x), y = spacious.run (x);
+    for (size_t ch = 0; ch < 2; ++ch)
+        for (size_t i = 0; i < x[0].size(); ++i)
+            ASSERT_EQ (y[ch][i], expected[ch][i]) << ch << " " << i;
+    EXPECT_GT (std::abs (expected[0][600]), 0.01f);
+}
+
 TEST (LeadMode, ClearStartsFromSilenceAndDefaultsStayBounded)
 {
     LeadRig rig;

@@ -89,13 +89,11 @@ DriveFamily::CallParameters DriveFamily::deriveParameters (const EngineSettings:
     p.k = (float) k;
     p.level = (float) L;
 
-    // Each shape's own dial only acts in that shape.
-    if (p.shape == soft)
-        p.bias = clampUnit (d.drvBias);
-    if (p.shape == fold)
-        p.offset = (float) L * clampUnit (d.drvSymmetry);
-    if (p.shape == roar)
-        p.blend = (float) L * clampUnit (d.drvBuzz);
+    // Bias and symmetry shape only their own curves, but either one left above zero keeps the DC blocker
+    // running in every shape.
+    p.bias = clampUnit (d.drvBias);
+    p.offset = (float) L * clampUnit (d.drvSymmetry);
+    p.blend = (float) L * clampUnit (d.drvBuzz);
     p.highGain = 4.1f * clampUnit (d.drvBite) + 0.45f;
     p.growlLevel = (float) (1.0 / (L + 1.0));
 

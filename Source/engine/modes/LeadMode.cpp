@@ -44,8 +44,10 @@ void LeadMode::prepare (const FamilyPrepare& setup, const EngineSettings&)
     params.dryLevel = 0.0f;
     params.width = 1.0f;
     params.freezeMode = 0.0f;
-    reverb.setSampleRate (fs);
+    // Parameters first: setting the rate snaps the reverb's smoothed gains to them, so it never ramps
+    // from its own defaults (which pass the send through dry).
     reverb.setParameters (params);
+    reverb.setSampleRate (fs);
     reverb.reset();
     reverbOn = false;
 
