@@ -1,6 +1,7 @@
 #include "core/PluginProcessor.h"
 #include "core/ModeRegistry.h"
 #include "core/ParameterLayout.h"
+#include "editor/FerrulePluginEditor.h"
 
 namespace tinplate
 {
@@ -125,7 +126,7 @@ void FerruleAudioProcessor::runEngine (int engineMode, const juce::AudioBuffer<f
 
 juce::AudioProcessorEditor* FerruleAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new FerrulePluginEditor (*this);
 }
 
 void FerruleAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
