@@ -535,6 +535,11 @@ void BlendComponent::resized()
     depth.knob.setBounds (p.depthKnob);
     depth.label.setBounds (p.depthLabel);
 
+    const juce::BorderSize<int> labelBorder = screenClass() == ScreenClass::phone ? juce::BorderSize<int> { 1, 2, 1, 2 }
+                                                                                 : juce::BorderSize<int> { 1, 5, 1, 5 };
+    for (auto* label : { &barsLabel, &divLabel, &rateLabel, &depth.label, &smoothing.label })
+        label->setBorderSize (labelBorder);
+
     statusLine.setBounds (p.statusLine);
     settingsView.setBounds (p.settingsView);
     showModeDials();

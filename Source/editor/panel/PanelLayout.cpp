@@ -246,8 +246,9 @@ PanelLayout phonePanelLayout (R bounds, const PanelLayoutInputs& in)
 
     const auto modulatorBox = [&] (const R& box) {
         const int X0 = box.getX() + 10, X1 = box.getRight() - 10;
-        const int y1 = box.getY() + 28;
-        const int listW = juce::jlimit (88, 112, box.getWidth() - 20 - 38 - 4 * 26 - 38 - 8);
+        const int y1 = box.getY() + 8;
+        const int titleRight = X0 + 46 + in.modulatorTitleWidth + 8;
+        const int listW = juce::jlimit (88, 112, X1 - titleRight - 38 - 2 * 26 - 4);
         p.masterOn = { X0, y1, 38, 24 };
         p.modOn = { X1 - 38, y1, 38, 24 };
         p.destNext = { p.modOn.getX() - 26, y1, 24, 24 };
@@ -260,21 +261,34 @@ PanelLayout phonePanelLayout (R bounds, const PanelLayoutInputs& in)
         p.flip = { p.clear.getX() - 58, y2, 56, 24 };
         p.shiftRight = { p.flip.getX() - 32, y2, 24, 24 };
         p.shiftLeft = { p.shiftRight.getX() - 26, y2, 24, 24 };
-        p.stepView = { X0, box.getY() + 80, box.getWidth() - 20, juce::jmax (24, box.getHeight() - 190) };
-        const int rowY = p.stepView.getBottom() + 12;
-        const int rowMid = rowY + 16;
-        p.sync = { X0, rowMid - 12, 56, 24 };
-        int cx = p.sync.getRight() + 6;
-        p.barsLabel = { cx, rowMid - 12, widthOf (in, "Bars") + 4, 24 };
-        p.barsList = { p.barsLabel.getRight(), rowMid - 12, 32, 24 };
-        cx = p.barsList.getRight() + 6;
-        p.divLabel = { cx, rowMid - 12, widthOf (in, "Div") + 4, 24 };
-        p.divList = { p.divLabel.getRight(), rowMid - 12, 26, 24 };
-        const int knob = juce::jlimit (22, 32, X1 - p.divList.getRight() - 160);
+
+        // The step view takes what the two button rows and the bottom row leave.
+        const int stepTop = box.getY() + 80;
+        p.stepView = { X0, stepTop, box.getWidth() - 20, juce::jmax (24, box.getBottom() - 10 - 32 - 12 - stepTop) };
+        const int rowMid = p.stepView.getBottom() + 12 + 16;
+        const int rowY = rowMid - 12;
+        p.sync = { X0, rowY, 56, 24 };
+        // Phone labels carry a 2 px border instead of 5, so they are 6 px narrower than on desktop.
+        const auto labelWidth = [&] (const char* text) { return widthOf (in, text) - 6; };
+        p.barsLabel = { p.sync.getRight() + 2, rowY, labelWidth ("Bars"), 24 };
+        p.barsList = { p.barsLabel.getRight(), rowY, 32, 24 };
+        p.divLabel = { p.barsList.getRight() + 2, rowY, labelWidth ("Div"), 24 };
+        p.divList = { p.divLabel.getRight(), rowY, 26, 24 };
+
+        int smoothW = labelWidth ("Smoothing"), depthW = labelWidth ("Depth");
+        const int room = X1 - p.divList.getRight() - 2 - smoothW - depthW - 2;
+        const int knob = juce::jlimit (22, 32, room / 2);
+        if (const int overflow = 2 * knob - room; overflow > 0)
+        {
+            // Too narrow for both labels at full width: they give up the difference and squeeze their text.
+            const int fromSmoothing = (overflow * smoothW + smoothW + depthW - 1) / (smoothW + depthW);
+            smoothW -= fromSmoothing;
+            depthW -= overflow - fromSmoothing;
+        }
         p.smoothingKnob = { X1 - knob, rowMid - knob / 2, knob, knob };
-        p.smoothingLabel = { p.smoothingKnob.getX() - 2 - widthOf (in, "Smoothing"), rowMid - 12, widthOf (in, "Smoothing"), 24 };
-        p.depthKnob = { p.smoothingLabel.getX() - 6 - knob, rowMid - knob / 2, knob, knob };
-        p.depthLabel = { p.depthKnob.getX() - 2 - widthOf (in, "Depth"), rowMid - 12, widthOf (in, "Depth"), 24 };
+        p.smoothingLabel = { p.smoothingKnob.getX() - smoothW, rowY, smoothW, 24 };
+        p.depthKnob = { p.smoothingLabel.getX() - 2 - knob, rowMid - knob / 2, knob, knob };
+        p.depthLabel = { p.depthKnob.getX() - depthW, rowY, depthW, 24 };
     };
 
     if (landscape)
@@ -328,7 +342,6 @@ PanelLayout phonePanelLayout (R bounds, const PanelLayoutInputs& in)
         const int statusTop = y + h - m - 48;
         p.section (PanelSection::modulator) = { x + m, top, full, juce::jmax (0, statusTop - gap - top) };
         modulatorBox (p.section (PanelSection::modulator));
-        p.stepView.setHeight (juce::jmax (40, p.stepView.getHeight() - juce::jmin (32, shortBy)));
         p.section (PanelSection::statusRow) = { x + m, statusTop, full, 48 };
     }
 
