@@ -1,5 +1,7 @@
 #include "editor/InlineDialog.h"
 
+#include "editor/PluginLookAndFeel.h"
+
 namespace tinplate
 {
 
@@ -46,7 +48,7 @@ void InlineDialog::addButton (const juce::String& text, int id)
 {
     auto b = std::make_unique<juce::TextButton> (text);
     b->setColour (juce::TextButton::buttonColourId, scheme.colour (4));
-    const auto textColour = scheme.style != 0 ? scheme.inkColour() : scheme.colour (7);
+    const auto textColour = FR::buttonTextColour (scheme, FR::SkeuomorphicSkin::acquire().get());
     b->setColour (juce::TextButton::textColourOffId, textColour);
     b->setColour (juce::TextButton::textColourOnId, textColour);
     b->setWantsKeyboardFocus (false);

@@ -11,6 +11,11 @@ bool skinReady (SkeuomorphicSkin* skin)
     return skin != nullptr && skin->hasImages();
 }
 
+juce::Colour buttonTextColour (const Scheme& scheme, SkeuomorphicSkin* skin)
+{
+    return scheme.style != 0 && skinReady (skin) ? scheme.inkColour() : scheme.colour (7);
+}
+
 bool drawSkinnedButtonBackground (juce::Graphics& g, juce::Button& button, const Scheme& scheme,
                                   SkeuomorphicSkin* skin, bool highlighted, bool down)
 {
@@ -49,6 +54,19 @@ juce::Font PluginLookAndFeel::getTextButtonFont (juce::TextButton&, int)
 
 void PluginLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool highlighted, bool down)
 {
+    if (scheme().style != 0 && ! FR::skinReady (sharedSkin.get()))
+    {
+        // Flat buttons of a skinned scheme: the plate's ink would vanish on the dark body colour.
+        const auto id = button.getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId;
+        const auto colour = button.isColourSpecified (id) ? button.findColour (id) : scheme().colour (7);
+        g.setFont (FR::makeFont (14.0f));
+        g.setColour (colour.withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
+        const int yIndent = juce::jmin (4, button.proportionOfHeight (0.3f));
+        const int indent = juce::jmin (8, 2 + juce::jmin (button.getHeight(), button.getWidth()) / 4);
+        g.drawFittedText (button.getButtonText(), indent, yIndent, button.getWidth() - 2 * indent,
+                          button.getHeight() - 2 * yIndent, juce::Justification::centred, 2);
+        return;
+    }
     if (scheme().style != 2)
     {
         LookAndFeel_V4::drawButtonText (g, button, highlighted, down);

@@ -34,6 +34,10 @@ namespace FR
 /** True when the skin exists and carries its images, so the skinned branches have something to draw. */
 bool skinReady (SkeuomorphicSkin* skin);
 
+/** Button text colour: ink on the skinned plates, colour 7 wherever buttons are drawn flat (every flat
+    scheme, and the skinned schemes while the build carries no skin images). */
+juce::Colour buttonTextColour (const Scheme&, SkeuomorphicSkin*);
+
 /** Steel art image for the button when one is set and present; the plate otherwise when skinned. */
 bool drawSkinnedButtonBackground (juce::Graphics&, juce::Button&, const Scheme&, SkeuomorphicSkin*,
                                   bool highlighted, bool down);

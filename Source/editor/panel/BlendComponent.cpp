@@ -603,6 +603,15 @@ void BlendComponent::applyTheme()
                                       static_cast<juce::LookAndFeel_V4*> (&roundedComboLookAndFeel) })
         FR::applyScheme (*lf, s);
 
+    // Chevrons and the gear are drawn in the button text colour; flat while the skin has no images.
+    const auto buttonText = FR::buttonTextColour (s, skin.get());
+    for (juce::LookAndFeel_V4* lf : { static_cast<juce::LookAndFeel_V4*> (&arrowLookAndFeel),
+                                      static_cast<juce::LookAndFeel_V4*> (&gearLookAndFeel) })
+    {
+        lf->setColour (juce::TextButton::textColourOffId, buttonText);
+        lf->setColour (juce::TextButton::textColourOnId, buttonText);
+    }
+
     destList.setLookAndFeel (s.style == 2 ? static_cast<juce::LookAndFeel*> (&roundedComboLookAndFeel)
                                           : static_cast<juce::LookAndFeel*> (&noArrowComboLookAndFeel));
 
