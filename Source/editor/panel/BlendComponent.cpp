@@ -25,14 +25,14 @@ struct SlotArt
 constexpr SlotArt kDialSlotArt[5] = { { 1, -1.8f, -1.1f }, { 0, -2.2f, -1.0f }, { 2, -1.2f, -0.8f },
                                       { 0, -1.0f, -0.9f }, { 0, -0.6f, -0.9f } };
 
-struct ChainSpec
+struct ChainKnobDef
 {
     const char* parameterId;
     const char* label;
     int art;
     float dx, dy;
 };
-constexpr ChainSpec kChainSpecs[(size_t) ChainKnob::count] = {
+constexpr ChainKnobDef kChainKnobDefs[(size_t) ChainKnob::count] = {
     { "fxLowCut", "Low Cut", 1, -2.2f, 0.2f },  { "heat", "Tube", 0, -1.6f, 0.1f },
     { "fxHiCut", "High Cut", 2, -1.4f, 0.2f },  { "dynamics", "Dynamics", 0, -0.7f, 0.2f },
     { "dynRelease", "Release", 0, -0.9f, 0.1f }, { "morph", "Mix", 0, -0.5f, 0.0f },
@@ -132,15 +132,13 @@ void BlendComponent::buildTopBar()
     setArt (modePrev, "mode_previous_png");
     setArt (modeNext, "mode_next_png");
 
-    const juce::String* lastSection = nullptr;
-    juce::String sectionName;
+    juce::String section;
     for (const auto& row : kBlendModeRegistry)
     {
-        if (lastSection == nullptr || sectionName != row.category)
+        if (section != row.category)
         {
-            sectionName = row.category;
-            lastSection = &sectionName;
-            modeCombo.addSectionHeading (sectionName);
+            section = row.category;
+            modeCombo.addSectionHeading (section);
         }
         modeCombo.addItem (row.name, row.itemId);
     }
@@ -346,17 +344,17 @@ void BlendComponent::buildChain()
 {
     for (size_t i = 0; i < chain.size(); ++i)
     {
-        const auto& spec = kChainSpecs[i];
+        const auto& def = kChainKnobDefs[i];
         auto& control = chain[i];
-        setUpKnob (control.knob, control.label, spec.label);
+        setUpKnob (control.knob, control.label, def.label);
         auto& props = control.knob.getProperties();
-        props.set (FR::key::knobArt, spec.art);
-        props.set (FR::key::socketDx, spec.dx);
-        props.set (FR::key::socketDy, spec.dy);
+        props.set (FR::key::knobArt, def.art);
+        props.set (FR::key::socketDx, def.dx);
+        props.set (FR::key::socketDy, def.dy);
         props.set (FR::key::paintPad, 6.0);
-        bindKnob (control.knob, spec.parameterId);
+        bindKnob (control.knob, def.parameterId);
         auto* knob = &control.knob;
-        const juce::String parameterId (spec.parameterId);
+        const juce::String parameterId (def.parameterId);
         knob->onValueChange = [this, knob, parameterId] {
             if (knob->isMouseOverOrDragging (true))
                 showStatus (composeHelpLine (chainValueText (parameterId, knob->getValue()), parameterId), kDialTicks);
