@@ -21,11 +21,13 @@ FerrulePluginEditor::FerrulePluginEditor (FerruleAudioProcessor& p)
         constrainer->setFixedAspectRatio ((double) design.x / (double) design.y);
 
     hostLabel.setJustificationType (juce::Justification::centredRight);
+    hostLabel.setBorderSize ({});
     hostLabel.setColour (juce::Label::textColourId, juce::Colour (0xFF808080));
     hostLabel.setVisible (! isStandalone());
     addChildComponent (hostLabel);
 
     addAndMakeVisible (panel);
+    hostLabel.toFront (false); // the panel paints its whole area; the label sits in its top margin
 
     processor.presetAppliedCallback = [this] {
         panel.selectFirstActiveModulator();

@@ -118,6 +118,8 @@ TEST (EditorShell, OpensAtDesignSizeWithLimitsAndAspect)
         EXPECT_FLOAT_EQ (editor.getPanel().getTransform().mat02, 240.0f);
         EXPECT_TRUE (editor.getHostLabel().getTransform() == editor.getPanel().getTransform());
         EXPECT_EQ (editor.getHostLabel().getBounds(), juce::Rectangle<int> (492, 0, 220, 14));
+        EXPECT_GT (editor.getIndexOfChildComponent (&editor.getHostLabel()),
+                   editor.getIndexOfChildComponent (&editor.getPanel())); // drawn over the panel's margin
 
         // Every button leaves the keyboard to the host.
         std::function<void (juce::Component&)> check = [&] (juce::Component& c) {

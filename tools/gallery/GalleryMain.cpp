@@ -59,6 +59,10 @@ int renderEditors (const juce::File& dir)
             FerruleAudioProcessor processor;
             processor.setTheme (scheme);
             FerrulePluginEditor editor (processor);
+            juce::AudioProcessor::TrackProperties track;
+            track.name = "Bass DI";
+            processor.updateTrackProperties (track);
+            editor.refreshFromProcessor();
             auto& panel = editor.getPanel();
             for (int i = 0; i < 12; ++i)
                 panel.setMeterLevels (0.55f, 0.32f);
