@@ -18,12 +18,16 @@ juce_add_console_app(tinplate_host_test PRODUCT_NAME "tinplate_host_test")
 target_sources(tinplate_host_test PRIVATE tests/host/HostTestMain.cpp)
 target_compile_definitions(tinplate_host_test PRIVATE
   JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_LV2=1 JUCE_WEB_BROWSER=0 JUCE_USE_CURL=0
-  JUCE_STANDALONE_APPLICATION=1)
+  JUCE_STANDALONE_APPLICATION=1 JUCE_MODAL_LOOPS_PERMITTED=1)
 target_link_libraries(tinplate_host_test PRIVATE
   juce::juce_audio_processors juce::juce_audio_utils
   juce::juce_recommended_config_flags juce::juce_recommended_warning_flags
   PkgConfig::TINPLATE_CODECS)
-add_dependencies(tinplate_host_test Tinplate_VST3 Tinplate_LV2)
-add_test(NAME host.vst3 COMMAND tinplate_host_test
-  "$<TARGET_FILE_DIR:Tinplate_VST3>/../../.." "$<TARGET_FILE_DIR:Tinplate_LV2>")
-set_tests_properties(host.vst3 PROPERTIES TIMEOUT 300)
+add_dependencies(tinplate_host_test Tinplate_VST3 Tinplate_LV2 tinplate-render)
+set(TINPLATE_ARTEFACTS "${CMAKE_BINARY_DIR}/Tinplate_artefacts/$<CONFIG>")
+add_test(NAME host.plugins COMMAND tinplate_host_test
+  "${TINPLATE_ARTEFACTS}/VST3/Tinplate.vst3" "${TINPLATE_ARTEFACTS}/LV2/Tinplate.lv2" $<TARGET_FILE:tinplate-render>)
+set_tests_properties(host.plugins PROPERTIES TIMEOUT 300)
+
+add_test(NAME tools.render_cli COMMAND "${CMAKE_SOURCE_DIR}/tests/tools/render_cli.sh"
+  $<TARGET_FILE:tinplate-render> "${CMAKE_SOURCE_DIR}/samples")

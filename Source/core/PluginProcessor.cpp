@@ -1,7 +1,10 @@
 #include "core/PluginProcessor.h"
 #include "core/ModeRegistry.h"
 #include "core/ParameterLayout.h"
+#include "core/PluginState.h"
+#include "core/StepCurve.h"
 #include "editor/FerrulePluginEditor.h"
+#include "presets/PresetFormat.h"
 
 namespace tinplate
 {
@@ -15,10 +18,15 @@ juce::AudioProcessor::BusesProperties FerruleAudioProcessor::makeBuses()
     return buses.withOutput ("Output", juce::AudioChannelSet::stereo(), true);
 }
 
-FerruleAudioProcessor::FerruleAudioProcessor()
+FerruleAudioProcessor::FerruleAudioProcessor() : FerruleAudioProcessor (PresetStore::defaultUserFolder())
+{
+}
+
+FerruleAudioProcessor::FerruleAudioProcessor (juce::File userPresetFolder)
     : juce::AudioProcessor (makeBuses()),
       parameterState (*this, nullptr, "Tinplate", createParameterLayout()),
-      parameterTable (parameterState)
+      parameterTable (parameterState),
+      presets (*this, std::move (userPresetFolder))
 {
     presetAppliedCallback = nullptr;
     for (auto& steps : modSteps)
@@ -26,6 +34,19 @@ FerruleAudioProcessor::FerruleAudioProcessor()
             step = 0.0f;
     for (auto& phase : modPhase)
         phase = 0.0;
+
+    // A new instance starts on the first factory preset.
+    presets.load (0);
+}
+
+juce::var FerruleAudioProcessor::writePreset() const
+{
+    return tinplate::writePreset (*this);
+}
+
+bool FerruleAudioProcessor::applyPreset (const juce::var& preset)
+{
+    return tinplate::applyPreset (*this, preset);
 }
 
 FerruleAudioProcessor::~FerruleAudioProcessor()
@@ -98,6 +119,8 @@ void FerruleAudioProcessor::processPluginBlock (juce::AudioBuffer<float>& buffer
         return;
     }
 
+    clockModulators (n, TempoSource::fromPlayHead (getPlayHead()));
+
     // Input and output share the host buffer, so the engine reads a copy of the input. Blocks longer
     // than prepared are processed in prepared-size pieces.
     for (int offset = 0; offset < n; offset += preparedBlockSize)
@@ -113,15 +136,130 @@ void FerruleAudioProcessor::processPluginBlock (juce::AudioBuffer<float>& buffer
         }
         const juce::AudioBuffer<float> input (inputScratch.getArrayOfWritePointers(), inputChannels, 0, length);
         juce::AudioBuffer<float> out (output.getArrayOfWritePointers(), output.getNumChannels(), offset, length);
-        runEngine (engineMode, input, out);
+        runEngineInSubBlocks (engineMode, input, out, offset);
     }
 }
 
-void FerruleAudioProcessor::runEngine (int engineMode, const juce::AudioBuffer<float>& input,
-                                       juce::AudioBuffer<float>& output)
+//==============================================================================
+void FerruleAudioProcessor::copySteps (int modulator, float* destination) const noexcept
 {
-    auto settings = buildEngineSettings (parameterTable, modOverrides);
-    engine.process (engineMode, input, output, storedSampleRate, settings);
+    for (int i = 0; i < kNumSteps; ++i)
+        destination[i] = modSteps[(size_t) modulator][(size_t) i].load (std::memory_order_relaxed);
+}
+
+float FerruleAudioProcessor::mixModulatorValue (double phase) const noexcept
+{
+    float steps[kNumSteps];
+    copySteps (0, steps);
+    const auto controls = ModulatorControls::read (parameterTable, 0);
+    const float x = stepCurveValue (phase, steps, controls.smoothing, currentSmoothShape (parameterTable), 0.0f);
+    return applyModDepth (parameterTable.raw (param::morph), x, controls.depth, 0.0f, 100.0f);
+}
+
+void FerruleAudioProcessor::clockModulators (int numSamples, const TempoSource& tempo) noexcept
+{
+    for (int d = 0; d < kNumModulators; ++d)
+    {
+        const auto controls = ModulatorControls::read (parameterTable, d);
+        const auto clock = clockModulator (controls, tempo, storedSampleRate, modPhase[(size_t) d].load(),
+                                           modFreePhase[(size_t) d]);
+        blockControls[(size_t) d] = controls;
+        blockClocks[(size_t) d] = clock;
+
+        modPhase[(size_t) d] = clock.phase;
+        // Kept up to date while synced, so switching to free-running continues from where it stands.
+        const double next = clock.phaseAt (numSamples);
+        modFreePhase[(size_t) d] = next - std::floor (next);
+    }
+
+    modActive[0] = blockControls[0].active;
+    modValue[0] = mixModulatorValue (blockClocks[0].phase);
+    blockTempo = tempo.engineTempo();
+}
+
+ModOverride FerruleAudioProcessor::modEntry (int destination, double phase) const noexcept
+{
+    if (destination < 1 || destination >= kNumModulators)
+        return {};
+
+    const int target = destinations.targetIndex (destination, parameterTable.raw (param::mode));
+    if (target < 0)
+        return {};
+
+    float steps[kNumSteps];
+    copySteps (destination, steps);
+    const auto controls = ModulatorControls::read (parameterTable, destination);
+    const float x = stepCurveValue (phase, steps, controls.smoothing, currentSmoothShape (parameterTable), 0.0f);
+    const auto& range = parameterTable.parameter (target).getNormalisableRange();
+    return { target, modulatedDestinationValue (destination, range, parameterTable.raw (target), x, controls.depth) };
+}
+
+void FerruleAudioProcessor::runEngineInSubBlocks (int engineMode, const juce::AudioBuffer<float>& input,
+                                                  juce::AudioBuffer<float>& output, int blockOffset) noexcept
+{
+    constexpr int subBlockSize = 64;
+    const int n = output.getNumSamples();
+
+    bool moving = false;
+    for (int d = 1; d < kNumModulators; ++d)
+        moving = moving || (blockControls[(size_t) d].active && blockClocks[(size_t) d].increment > 0.0);
+    // Engine coefficients only change between calls, so short calls bound the staircase of moving controls.
+    const bool split = moving
+                       || engine.resolutionChangePending (engineMode,
+                                                          static_cast<int> (parameterTable.raw (param::resolution)));
+    const int step = split ? std::min (subBlockSize, n) : n;
+
+    const auto& mix = blockControls[0];
+    const int shape = currentSmoothShape (parameterTable);
+
+    for (int o = 0; o < n; o += step)
+    {
+        const int length = std::min (step, n - o);
+        const int position = blockOffset + o;
+
+        modOverrides[0] = {};
+        for (int d = 1; d < kNumModulators; ++d)
+            modOverrides[(size_t) d] = blockControls[(size_t) d].active
+                                           ? modEntry (d, blockClocks[(size_t) d].phaseAt (position))
+                                           : ModOverride {};
+
+        auto settings = buildEngineSettings (parameterTable, modOverrides);
+        auto& mixMod = settings.mixMod;
+        mixMod.mixModOn = mix.active ? 1 : 0;
+        copySteps (0, mixMod.mixSteps);
+        mixMod.mixSmoothing = mix.smoothing;
+        mixMod.mixSwing = 0.0f;
+        mixMod.mixShape = shape;
+        mixMod.mixPhase = blockClocks[0].phaseAt (position);
+        mixMod.mixPhaseInc = blockClocks[0].increment;
+        mixMod.mixDepth = mix.depth;
+        settings.lead.hostBpm = blockTempo;
+
+        const juce::AudioBuffer<float> in (const_cast<float* const*> (input.getArrayOfReadPointers()),
+                                           input.getNumChannels(), o, length);
+        juce::AudioBuffer<float> out (output.getArrayOfWritePointers(), output.getNumChannels(), o, length);
+        engine.process (engineMode, in, out, storedSampleRate, settings);
+    }
+
+    for (int d = 1; d < kNumModulators; ++d)
+    {
+        modActive[(size_t) d] = ! modOverrides[(size_t) d].isEmpty();
+        modValue[(size_t) d] = modOverrides[(size_t) d].value;
+    }
+}
+
+void FerruleAudioProcessor::refreshIdleModulation() noexcept
+{
+    modOverrides = {};
+    modActive[0] = ModulatorControls::read (parameterTable, 0).active;
+    modValue[0] = mixModulatorValue (modPhase[0].load());
+    for (int d = 1; d < kNumModulators; ++d)
+    {
+        const auto entry = ModulatorControls::read (parameterTable, d).active ? modEntry (d, modPhase[(size_t) d].load())
+                                                                              : ModOverride {};
+        modActive[(size_t) d] = ! entry.isEmpty();
+        modValue[(size_t) d] = entry.value;
+    }
 }
 
 juce::AudioProcessorEditor* FerruleAudioProcessor::createEditor()
@@ -131,16 +269,16 @@ juce::AudioProcessorEditor* FerruleAudioProcessor::createEditor()
 
 void FerruleAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (auto xml = parameterState.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
+    // The standalone application keeps no host state.
+    if (isStandalone())
+        return;
+    PluginState::save (*this, destData);
 }
 
 void FerruleAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr)
+    if (isStandalone() || ! PluginState::restore (*this, data, sizeInBytes))
         return;
-    parameterState.replaceState (juce::ValueTree::fromXml (*xml));
     stateRestored = true;
     if (presetAppliedCallback)
         presetAppliedCallback();
@@ -156,6 +294,15 @@ juce::String FerruleAudioProcessor::getTrackName() const
 {
     const juce::SpinLock::ScopedLockType lock (trackNameLock);
     return trackName;
+}
+
+void FerruleAudioProcessor::restorePreferences (int savedTheme, float savedSpice, double savedTempo,
+                                                int savedInputChannelMode) noexcept
+{
+    theme = savedTheme;
+    spice = savedSpice;
+    tempo = savedTempo;
+    inputChannelMode = savedInputChannelMode;
 }
 
 float FerruleAudioProcessor::getStep (int modulator, int step) const noexcept

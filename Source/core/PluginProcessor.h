@@ -2,9 +2,11 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "core/Modulators.h"
 #include "core/ParameterTable.h"
 #include "core/SettingsSnapshot.h"
 #include "engine/BlendEngine.h"
+#include "presets/PresetStore.h"
 
 #include <array>
 #include <atomic>
@@ -19,6 +21,9 @@ class FerruleAudioProcessor : public juce::AudioProcessor
 {
 public:
     FerruleAudioProcessor();
+
+    /** userPresetFolder holds the user preset file (tests pass a folder of their own). */
+    explicit FerruleAudioProcessor (juce::File userPresetFolder);
     ~FerruleAudioProcessor() override;
 
     //==============================================================================
@@ -54,6 +59,12 @@ public:
 
     juce::String getTrackName() const;
 
+    PresetStore& presetStore() noexcept { return presets; }
+
+    /** The current sound as a preset object, and the way back (message thread). */
+    juce::var writePreset() const;
+    bool applyPreset (const juce::var& preset);
+
     float getInputLevel() const noexcept { return inputLevel; }
     float getSecondInputLevel() const noexcept { return secondInputLevel; }
     float getOutputLevel() const noexcept { return outputLevel; }
@@ -72,12 +83,36 @@ public:
     int getInputChannelMode() const noexcept { return inputChannelMode.load(); }
     void setInputChannelMode (int newMode) noexcept { inputChannelMode = newMode; }
 
+    /** Preferences as a saved state holds them; the theme is kept as stored (unknown values show Light). */
+    void restorePreferences (int savedTheme, float savedSpice, double savedTempo, int savedInputChannelMode) noexcept;
+
     /** Engine mode number of the current `mode` choice. */
     int currentEngineModeNow() const noexcept;
+
+    //==============================================================================
+    // Modulation (audio thread, except where noted).
+
+    /** Clocks the twelve patterns for a block of numSamples and publishes their start phases and the
+        Mix modulator's value at the block start. */
+    void clockModulators (int numSamples, const TempoSource& tempo) noexcept;
+
+    /** Runs the engine over a block, in 64-sample sub-blocks while a modulator moves or a spectral
+        resolution change is under way. blockOffset is where this piece starts within the clocked block. */
+    void runEngineInSubBlocks (int engineMode, const juce::AudioBuffer<float>& input,
+                               juce::AudioBuffer<float>& output, int blockOffset = 0) noexcept;
+
+    /** Refreshes the published values from the held phases when no block is processed. */
+    void refreshIdleModulation() noexcept;
+
+    /** The value destination d (1..11) gives its target at a phase, or an empty entry when it moves nothing. */
+    ModOverride modEntry (int destination, double phase) const noexcept;
 
     /** Run after a preset or a saved state is applied; the editor refreshes itself from it. */
     std::function<void()> presetAppliedCallback;
     bool stateRestored = false;
+
+    /** Which tab the preset panel opens on (user presets or factory ones); not saved. */
+    bool userTab = false;
 
     // Modulator state, shared with the editor.
     std::array<std::array<std::atomic<float>, kNumSteps>, kNumModulators> modSteps {};
@@ -90,12 +125,19 @@ public:
 private:
     bool isStandalone() const noexcept { return wrapperType == wrapperType_Standalone; }
     void processPluginBlock (juce::AudioBuffer<float>& buffer);
-    void runEngine (int engineMode, const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output);
+    float mixModulatorValue (double phase) const noexcept;
+    void copySteps (int modulator, float* destination) const noexcept;
     static BusesProperties makeBuses();
 
     juce::AudioProcessorValueTreeState parameterState;
     ParameterTable parameterTable;
+    PresetStore presets;
     BlendEngine engine;
+    DestinationTable destinations;
+
+    std::array<ModulatorControls, kNumModulators> blockControls {};
+    std::array<ModulatorClock, kNumModulators> blockClocks {};
+    double blockTempo = 120.0;
 
     juce::AudioBuffer<float> inputScratch;
     int preparedBlockSize = 0;

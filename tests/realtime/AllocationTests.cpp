@@ -1,0 +1,140 @@
+#include "realtime/RealtimeGuard.h"
+
+#include "core/ModeRegistry.h"
+#include "core/ParameterIds.h"
+#include "core/ParameterLayout.h"
+#include "core/PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using tinplate::FerruleAudioProcessor;
+
+constexpr int kMaxBlock = 256;
+constexpr double kSampleRate = 48000.0;
+
+void setParameter (FerruleAudioProcessor& processor, const char* paramId, float value)
+{
+    auto* p = processor.getParameterState().getParameter (paramId);
+    ASSERT_NE (p, nullptr) << paramId;
+    p->setValueNotifyingHost (p->convertTo0to1 (value));
+}
+
+/** A host play head that is playing, so synced modulators move. */
+struct PlayingHead final : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (120.0);
+        info.setPpqPosition (position);
+        info.setIsPlaying (true);
+        return info;
+    }
+    double position = 0.0;
+};
+
+void fill (juce::AudioBuffer<float>& buffer, int& phase)
+{
+    for (int i = 0; i < buffer.getNumSamples(); ++i, ++phase)
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            buffer.setSample (ch, i, 0.5f * std::sin ((float) phase * 0.031f + (float) ch) * ((phase / 2000) % 2 ? 1.0f : 0.2f));
+}
+
+/** Processes every block size from 1 to the prepared maximum under the guard. */
+tinplate::test::RealtimeCounts processAllBlockSizes (FerruleAudioProcessor& processor, PlayingHead& head)
+{
+    juce::AudioBuffer<float> buffer (2, kMaxBlock);
+    juce::MidiBuffer midi;
+    int phase = 0;
+    tinplate::test::RealtimeCounts total;
+    for (int n = 1; n <= kMaxBlock; ++n)
+    {
+        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, 0, n);
+        fill (block, phase);
+        tinplate::test::armRealtimeGuard();
+        processor.processBlock (block, midi);
+        const auto counts = tinplate::test::disarmRealtimeGuard();
+        total.allocations += counts.allocations;
+        total.locks += counts.locks;
+        total.fileOpens += counts.fileOpens;
+        head.position += n / kSampleRate * 2.0;
+    }
+    return total;
+}
+
+class ProcessBlockRealtime : public ::testing::TestWithParam<int>
+{
+};
+} // namespace
+
+TEST_P (ProcessBlockRealtime, NoAllocationLockOrFileAccessAtAnyBlockSize)
+{
+    const int modeIndex = GetParam();
+    FerruleAudioProcessor processor;
+    PlayingHead head;
+    processor.setPlayHead (&head);
+    setParameter (processor, tinplate::id::mode, (float) modeIndex);
+
+    // Moving modulators exercise the sub-block path; non-zero dynamics and heat the whole chain.
+    for (int d = 0; d < tinplate::kNumModulators; ++d)
+    {
+        setParameter (processor, tinplate::modControlId (d, tinplate::ModControl::on), 1.0f);
+        for (int step = 0; step < tinplate::kNumSteps; ++step)
+            processor.setStep (d, step, (step % 3 - 1) * 0.7f);
+    }
+    setParameter (processor, tinplate::id::dynamics, 40.0f);
+    setParameter (processor, tinplate::id::heat, 30.0f);
+    setParameter (processor, tinplate::id::fxLowCut, 80.0f);
+
+    processor.setRateAndBufferSizeDetails (kSampleRate, kMaxBlock);
+    processor.prepareToPlay (kSampleRate, kMaxBlock);
+
+    auto counts = processAllBlockSizes (processor, head);
+    EXPECT_EQ (counts.allocations, 0u) << tinplate::kBlendModeRegistry[modeIndex].name;
+    EXPECT_EQ (counts.locks, 0u) << tinplate::kBlendModeRegistry[modeIndex].name;
+    EXPECT_EQ (counts.fileOpens, 0u) << tinplate::kBlendModeRegistry[modeIndex].name;
+
+    // A resolution change while running (spectral modes crossfade and re-configure).
+    setParameter (processor, tinplate::id::resolution, 11.0f);
+    counts = processAllBlockSizes (processor, head);
+    EXPECT_EQ (counts.allocations, 0u) << "after a resolution change";
+    EXPECT_EQ (counts.locks, 0u) << "after a resolution change";
+
+    processor.setPlayHead (nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryMode, ProcessBlockRealtime, ::testing::Range (0, tinplate::kNumRegistryModes),
+                          [] (const auto& info) {
+                              return juce::String (tinplate::kBlendModeRegistry[info.param].name)
+                                  .removeCharacters (" ")
+                                  .toStdString();
+                          });
+
+TEST (RealtimeGuard, CountsWhatItGuards)
+{
+    // The guard itself must see an allocation, or the tests above prove nothing.
+    tinplate::test::armRealtimeGuard();
+    int* volatile p = new int (3);
+    juce::CriticalSection lock;
+    lock.enter();
+    lock.exit();
+    const auto counts = tinplate::test::disarmRealtimeGuard();
+    delete p;
+    EXPECT_GE (counts.allocations, 1u);
+    EXPECT_GE (counts.locks, 1u);
+}
+
+TEST (ProcessBlockRealtime, EmptyBlockResetsWithoutAllocating)
+{
+    FerruleAudioProcessor processor;
+    processor.prepareToPlay (kSampleRate, kMaxBlock);
+    juce::AudioBuffer<float> empty (2, 0);
+    juce::MidiBuffer midi;
+    tinplate::test::armRealtimeGuard();
+    processor.processBlock (empty, midi);
+    const auto counts = tinplate::test::disarmRealtimeGuard();
+    EXPECT_EQ (counts.allocations, 0u);
+    EXPECT_EQ (processor.getOutputLevel(), 0.0f);
+}

@@ -1,0 +1,317 @@
+#include "RenderJob.h"
+
+#include "core/ModeRegistry.h"
+#include "core/ParameterLayout.h"
+#include "core/PluginProcessor.h"
+#include "PresetReport.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace tinplate::render
+{
+namespace
+{
+/** A host clock that is always playing and advances with every block. */
+class SimulatedPlayHead final : public juce::AudioPlayHead
+{
+public:
+    SimulatedPlayHead (double bpmToUse, double rate) : bpm (bpmToUse), sampleRate (rate) {}
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (bpm);
+        info.setTimeSignature (TimeSignature { 4, 4 });
+        info.setTimeInSamples (samplePosition);
+        info.setTimeInSeconds ((double) samplePosition / sampleRate);
+        info.setPpqPosition ((double) samplePosition / sampleRate * bpm / 60.0);
+        info.setIsPlaying (true);
+        return info;
+    }
+
+    void advance (int samples) noexcept { samplePosition += samples; }
+
+private:
+    double bpm, sampleRate;
+    int64_t samplePosition = 0;
+};
+
+float toDb (double gain) { return gain > 0.0 ? (float) (20.0 * std::log10 (gain)) : -200.0f; }
+
+juce::String rangeText (const juce::RangedAudioParameter& p)
+{
+    const auto& r = p.getNormalisableRange();
+    return juce::String (r.start) + " .. " + juce::String (r.end);
+}
+} // namespace
+
+std::optional<juce::String> parseOptions (const juce::StringArray& args, RenderOptions& options)
+{
+    juce::StringArray positional;
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& arg = args[i];
+        const auto needValue = [&]() -> std::optional<juce::String> {
+            if (i + 1 >= args.size())
+                return std::nullopt;
+            return args[++i];
+        };
+
+        if (arg == "--list-modes")
+            options.listModes = true;
+        else if (arg == "--list-params")
+            options.listParams = true;
+        else if (arg == "--list-presets")
+            options.listPresets = true;
+        else if (arg == "--preset-report")
+            options.presetReport = true;
+        else if (arg == "--mode" || arg == "--set" || arg == "--block" || arg == "--bpm" || arg == "--preset"
+                 || arg == "--out-dir")
+        {
+            const auto value = needValue();
+            if (! value)
+                return "option " + arg + " needs a value";
+            if (arg == "--mode")
+                options.modeName = *value;
+            else if (arg == "--preset")
+                options.presetName = *value;
+            else if (arg == "--out-dir")
+                options.outDir = *value;
+            else if (arg == "--set")
+            {
+                const int eq = value->indexOfChar ('=');
+                if (eq <= 0 || ! value->substring (eq + 1).trim().containsOnly ("0123456789.-+eE")
+                    || value->substring (eq + 1).trim().isEmpty())
+                    return "--set expects ID=VALUE with a number, got \"" + *value + "\"";
+                options.settings.emplace_back (value->substring (0, eq), value->substring (eq + 1).getFloatValue());
+            }
+            else if (arg == "--block")
+            {
+                options.blockSize = value->getIntValue();
+                if (options.blockSize < 1 || options.blockSize > 65536 || ! value->containsOnly ("0123456789"))
+                    return "--block expects a block size from 1 to 65536, got \"" + *value + "\"";
+            }
+            else
+            {
+                options.bpm = value->getDoubleValue();
+                if (options.bpm <= 0.0 || options.bpm > 999.0)
+                    return "--bpm expects a tempo above 0 and up to 999, got \"" + *value + "\"";
+            }
+        }
+        else if (arg.startsWith ("--"))
+            return "unknown option " + arg;
+        else
+            positional.add (arg);
+    }
+
+    if (options.listModes || options.listParams || options.listPresets)
+        return std::nullopt;
+    if (options.presetReport)
+    {
+        if (positional.isEmpty())
+            return juce::String ("usage: tinplate-render --preset-report [--out-dir DIR] INPUT.wav...");
+        options.reportInputs = positional;
+        return std::nullopt;
+    }
+    if (positional.size() != 2)
+        return juce::String ("usage: tinplate-render [options] INPUT.wav OUTPUT.wav");
+    options.inputPath = positional[0];
+    options.outputPath = positional[1];
+    return std::nullopt;
+}
+
+std::optional<juce::String> applySettings (juce::AudioProcessor& processor, const RenderOptions& options)
+{
+    auto* tinplateProcessor = dynamic_cast<FerruleAudioProcessor*> (&processor);
+    jassert (tinplateProcessor != nullptr);
+    auto& state = tinplateProcessor->getParameterState();
+
+    if (options.presetName.isNotEmpty())
+        if (auto error = applyPresetByName (*tinplateProcessor, options.presetName))
+            return error;
+
+    if (options.modeName.isNotEmpty())
+    {
+        const int index = registryIndexForName (options.modeName);
+        if (index < 0)
+            return "unknown mode \"" + options.modeName + "\" (see --list-modes)";
+        auto* mode = state.getParameter (id::mode);
+        mode->setValueNotifyingHost (mode->convertTo0to1 ((float) index));
+    }
+
+    for (const auto& [paramId, value] : options.settings)
+    {
+        auto* p = state.getParameter (paramId);
+        if (p == nullptr)
+            return "unknown parameter ID \"" + paramId + "\" (see --list-params)";
+        const auto& range = p->getNormalisableRange();
+        if (value < range.start || value > range.end)
+            return "value " + juce::String (value) + " for " + paramId + " is outside " + rangeText (*p);
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+    }
+    return std::nullopt;
+}
+
+juce::AudioBuffer<float> renderBuffer (juce::AudioProcessor& processor, const juce::AudioBuffer<float>& input,
+                                       double sampleRate, int blockSize, double bpm, RenderResult& result)
+{
+    const int length = input.getNumSamples();
+    const int channels = 2;
+    SimulatedPlayHead playHead (bpm, sampleRate);
+    processor.setPlayHead (&playHead);
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    juce::AudioBuffer<float> output (channels, length);
+    output.clear();
+    juce::AudioBuffer<float> block (channels, blockSize);
+    juce::MidiBuffer midi;
+
+    int consumed = 0, latency = -1, written = 0;
+    double cpuSeconds = 0.0;
+    while (latency < 0 || written < length)
+    {
+        const int n = blockSize;
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            const int source = std::min (ch, input.getNumChannels() - 1);
+            block.clear (ch, 0, n);
+            const int available = juce::jlimit (0, n, length - consumed);
+            if (available > 0 && source >= 0)
+                block.copyFrom (ch, 0, input, source, consumed, available);
+        }
+        consumed += n;
+
+        const auto start = std::chrono::steady_clock::now();
+        processor.processBlock (block, midi);
+        cpuSeconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        playHead.advance (n);
+
+        if (latency < 0)
+            latency = processor.getLatencySamples();
+
+        // Drop the first `latency` samples of the processed stream.
+        const int streamStart = consumed - n;
+        for (int i = 0; i < n; ++i)
+        {
+            const int target = streamStart + i - latency;
+            if (target >= 0 && target < length)
+                for (int ch = 0; ch < channels; ++ch)
+                    output.setSample (ch, target, block.getSample (ch, i));
+        }
+        written = std::max (written, consumed - latency);
+    }
+
+    processor.releaseResources();
+    processor.setPlayHead (nullptr);
+
+    const auto [peakDb, rmsDb] = levelsDb (output);
+    result.peakDb = peakDb;
+    result.rmsDb = rmsDb;
+    result.latencySamples = latency;
+    result.realTimeFactor = cpuSeconds > 0.0 ? ((double) consumed / sampleRate) / cpuSeconds : 0.0;
+    return output;
+}
+
+std::pair<float, float> levelsDb (const juce::AudioBuffer<float>& buffer)
+{
+    double peak = 0.0, sum = 0.0;
+    const int n = buffer.getNumSamples(), channels = buffer.getNumChannels();
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < n; ++i)
+        {
+            const double x = buffer.getSample (ch, i);
+            peak = std::max (peak, std::abs (x));
+            sum += x * x;
+        }
+    const double count = (double) std::max (1, n * channels);
+    return { toDb (peak), toDb (std::sqrt (sum / count)) };
+}
+
+std::optional<juce::String> runRender (const RenderOptions& options, RenderResult& result)
+{
+    const juce::File inputFile = juce::File::getCurrentWorkingDirectory().getChildFile (options.inputPath);
+    const juce::File outputFile = juce::File::getCurrentWorkingDirectory().getChildFile (options.outputPath);
+
+    FerruleAudioProcessor processor;
+    if (auto error = applySettings (processor, options))
+        return error;
+
+    if (! inputFile.existsAsFile())
+        return "cannot read input \"" + options.inputPath + "\": no such file";
+    if (inputFile == outputFile
+        || (outputFile.existsAsFile() && inputFile.getLinkedTarget() == outputFile.getLinkedTarget()))
+        return juce::String ("refusing to overwrite the input file with the output");
+
+    juce::AudioBuffer<float> input;
+    double sampleRate = 0.0;
+    unsigned int bits = 16;
+    if (auto error = readWav (inputFile, input, sampleRate, bits))
+        return "cannot read input \"" + options.inputPath + "\": " + *error;
+
+    auto output = renderBuffer (processor, input, sampleRate, options.blockSize, options.bpm, result);
+    if (auto error = writeWav (outputFile, output, sampleRate, bits))
+        return "cannot write output \"" + options.outputPath + "\"";
+    return std::nullopt;
+}
+
+std::optional<juce::String> readWav (const juce::File& file, juce::AudioBuffer<float>& buffer, double& sampleRate,
+                                     unsigned int& bitsPerSample)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    if (reader == nullptr)
+        return juce::String ("not a WAV file");
+    if (reader->lengthInSamples <= 0 || reader->numChannels < 1 || reader->lengthInSamples > (1 << 30))
+        return juce::String ("empty or unsupported WAV");
+
+    buffer.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&buffer, 0, (int) reader->lengthInSamples, 0, true, true);
+    sampleRate = reader->sampleRate;
+    bitsPerSample = (unsigned int) juce::jlimit (16, 24, (int) reader->bitsPerSample);
+    return std::nullopt;
+}
+
+std::optional<juce::String> writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate,
+                                      unsigned int bitsPerSample)
+{
+    juce::WavAudioFormat wav;
+    file.deleteFile();
+    auto stream = file.createOutputStream();
+    if (stream == nullptr || stream->failedToOpen())
+        return juce::String ("cannot open");
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (stream.get(), sampleRate, (unsigned int) buffer.getNumChannels(), (int) bitsPerSample, {}, 0));
+    if (writer == nullptr)
+        return juce::String ("cannot create a WAV writer");
+    stream.release(); // the writer owns the stream now
+    if (! writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples()))
+        return juce::String ("write failed");
+    return std::nullopt;
+}
+
+juce::String listModes()
+{
+    juce::String text;
+    for (const auto& row : kBlendModeRegistry)
+        text << row.name << " (" << row.category << ")\n";
+    return text;
+}
+
+juce::String listParameters()
+{
+    FerruleAudioProcessor processor;
+    juce::String text;
+    for (int i = 0; i < param::count; ++i)
+    {
+        const auto& p = processor.getParameterTable().parameter (i);
+        const auto& range = p.getNormalisableRange();
+        text << p.getParameterID() << "\t" << p.getName (64) << "\t" << rangeText (p) << "\tdefault "
+             << juce::String (range.convertFrom0to1 (p.getDefaultValue())) << "\t"
+             << (p.isAutomatable() ? "automatable" : "not automatable") << "\n";
+    }
+    return text;
+}
+
+} // namespace tinplate::render

@@ -1,20 +1,97 @@
 #include "engine/modes/CrushMode.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tinplate
 {
 
-void CrushMode::prepare (const FamilyPrepare&, const EngineSettings&)
+void CrushMode::prepare (const FamilyPrepare& setup, const EngineSettings&)
 {
-}
-
-void CrushMode::processBlock (const FamilyCall& call, const EngineSettings&)
-{
-    markDirty();
-    copyInputToOutput (call.input, call.output, call.numSamples);
+    channelStates.assign ((size_t) std::max (1, setup.numChannels), ChannelState {});
+    clock = 1.0;
+    clockStep = 1.0;
+    random.setSeed (randomSeed);
+    markClean();
 }
 
 void CrushMode::clear()
 {
+    // The generator keeps running: only prepare reseeds it.
+    std::fill (channelStates.begin(), channelStates.end(), ChannelState {});
+    clock = 1.0;
+    clockStep = 1.0;
+}
+
+void CrushMode::processBlock (const FamilyCall& call, const EngineSettings& settings)
+{
+    const auto& input = call.input;
+    auto& output = call.output;
+    const int n = call.numSamples;
+    const int channels = output.getNumChannels();
+    const int inputs = input.getNumChannels();
+    if (channels < 1 || inputs < 1 || n < 1 || channels > (int) channelStates.size()
+        || n > output.getNumSamples() || n > input.getNumSamples())
+        return;
+
+    if (isClean())
+        clear(); // coming back to this mode starts from silence
+    markDirty();
+
+    const auto& c = settings.crush;
+    const double fs = call.sampleRate;
+    constexpr double twoPi = 6.283185307179586;
+
+    const float drive = 1.0f + 7.0f * juce::jlimit (0.0f, 1.0f, c.crsDrive / 100.0f);
+    const float outScale = 1.0f / std::sqrt (drive);
+
+    const double bits = std::nearbyint ((double) c.crsBits); // ties to even
+    const double levels = bits > 16.0 ? 32768.0 : (bits < 1.0 ? 1.0 : std::exp2 (bits - 1.0));
+
+    const double ratio = juce::jlimit (0.0001, 1.0, juce::jlimit (100.0, 20000.0, (double) c.crsRate) / fs);
+    const double jitter = juce::jlimit (0.0, 1.0, (double) c.crsJitter / 100.0);
+
+    const double p = juce::jlimit (-100.0, 100.0, (double) c.crsTone) / 100.0;
+    const double lpCorner = p < 0.0 ? 18000.0 * std::pow (0.05, -p) : 18000.0;
+    const double hpCorner = p > 0.0 ? 20.0 * std::pow (70.0, p) : 20.0;
+    const float lpCoef = (float) (1.0 - std::exp (-twoPi * lpCorner / fs));
+    const float hpCoef = (float) (1.0 - std::exp (-twoPi * hpCorner / fs));
+    const bool lowPassOn = p < 0.0;
+
+    for (int i = 0; i < n; ++i)
+    {
+        if (clock >= 1.0)
+        {
+            clock -= 1.0;
+            const double r = (double) random.nextFloat();
+            clockStep = juce::jlimit (0.0001, 1.0, ((2.0 * r - 1.0) * 0.6 * jitter + 1.0) * ratio);
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                const float x = input.getReadPointer (std::min (ch, inputs - 1))[i];
+                const double v = (double) std::tanh (drive * x) * levels;
+                channelStates[(size_t) ch].held = (float) (std::round (v) / levels); // halves away from zero
+            }
+        }
+        clock += clockStep;
+
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            auto& st = channelStates[(size_t) ch];
+            float v;
+            if (lowPassOn)
+            {
+                st.lp += lpCoef * (st.held - st.lp);
+                v = st.lp;
+            }
+            else
+            {
+                st.lp = st.held;
+                v = st.held;
+            }
+            st.hp += hpCoef * (v - st.hp);
+            output.setSample (ch, i, (v - st.hp) * outScale);
+        }
+    }
 }
 
 } // namespace tinplate

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "engine/ModeFamily.h"
+#include "engine/dsp/FractionalDelayLine.h"
+#include "engine/dsp/RepeatsReverb.h"
+
+#include <vector>
 
 namespace tinplate
 {
@@ -14,6 +18,20 @@ public:
 
 protected:
     void clear() override;
+
+private:
+    struct ChannelState
+    {
+        FractionalDelayLine line;
+        float toneLow = 0.0f, toneHigh = 0.0f;
+    };
+
+    std::vector<ChannelState> channels;
+    RepeatsReverb reverb;
+    int writeIndex = 0;
+    double currentDelay = -1.0; // samples; negative until the first call sets it
+    double sampleRate = 44100.0;
+    double glideCoefficient = 0.0;
 };
 
 } // namespace tinplate

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "engine/ModeFamily.h"
+#include "engine/dsp/FractionalDelayLine.h"
+#include "engine/dsp/RepeatsReverb.h"
+
+#include <vector>
 
 namespace tinplate
 {
@@ -14,6 +18,23 @@ public:
 
 protected:
     void clear() override;
+
+private:
+    struct ChannelState
+    {
+        FractionalDelayLine line;
+        float loopLow = 0.0f, loopHigh = 0.0f;
+    };
+
+    std::vector<ChannelState> channels;
+    RepeatsReverb reverb;
+    int window = 16;    // shifter window, samples
+    int writeIndex = 0;
+    double currentDelay = -1.0; // samples; negative until the first call sets it
+    double phase = 0.0;         // double: a float phase drifts off the set interval over a long run
+    double sampleRate = 44100.0;
+    double glideCoefficient = 0.0;
+    float lowPassCoefficient = 0.0f, highPassCoefficient = 0.0f;
 };
 
 } // namespace tinplate

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/ModeFamily.h"
+#include "engine/modes/StftFrame.h"
+
+#include <vector>
 
 namespace tinplate
 {
 
-/** STFT phases pulled toward a delayed copy. */
+/** STFT phases pulled toward those of a delayed copy while the magnitudes stay live. */
 class PhaseSwapMode final : public SpectralFamily
 {
 public:
@@ -24,6 +27,24 @@ public:
     }
 
 private:
+    struct History
+    {
+        std::vector<float> samples;
+        int pos = 0;
+    };
+
+    void setUp (int resolution, int numChannels, double sampleRate, const EngineSettings& settings) noexcept;
+    void configure (int resolution, int numChannels, double sampleRate) noexcept;
+    void write (History& history, const float* input, int count) noexcept;
+    void processFrame (float* live, const History& history) noexcept;
+
+    StftFrame frame;
+    std::vector<History> histories; // per channel
+    std::vector<float> delayedSpectrum;
+    int preparedChannels = 0;
+    int historyLength = StftFrame::ringSize;
+    int delaySamples = 0;
+    float amount = 1.0f, tilt = 0.0f;
     int resolutionNow = 7;
 };
 

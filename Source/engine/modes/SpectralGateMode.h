@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/ModeFamily.h"
+#include "engine/modes/StftFrame.h"
+
+#include <vector>
 
 namespace tinplate
 {
 
-/** STFT gate keeping the bins near the frame peak. */
+/** STFT gate keeping the bins near the frame peak, with a tilted threshold and an output drive. */
 class SpectralGateMode final : public SpectralFamily
 {
 public:
@@ -24,6 +27,14 @@ public:
     }
 
 private:
+    void setUp (int resolution, int numChannels, double sampleRate, const EngineSettings& settings) noexcept;
+    void processFrame (float* spectrum) noexcept;
+
+    StftFrame frame;
+    std::vector<float> magnitudes;
+    int preparedChannels = 0;
+    float threshold = 0.0f, tilt = 0.0f, driveGain = 1.0f;
+    bool driveOn = false;
     int resolutionNow = 7;
 };
 

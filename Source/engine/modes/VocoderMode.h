@@ -1,11 +1,15 @@
 #pragma once
 
 #include "engine/ModeFamily.h"
+#include "engine/modes/StftFrame.h"
+
+#include <vector>
 
 namespace tinplate
 {
 
-/** STFT vocoder: per-bin attack/release envelopes. */
+/** STFT vocoder: each bin keeps its phase and takes an attack/release-smoothed magnitude, tilted upward
+    by the HF emphasis. */
 class VocoderMode final : public SpectralFamily
 {
 public:
@@ -24,6 +28,15 @@ public:
     }
 
 private:
+    void setUp (int resolution, int numChannels, double sampleRate, const EngineSettings& settings) noexcept;
+    void configure (int resolution, int numChannels, double sampleRate) noexcept;
+    void processFrame (float* spectrum, float* envelope) const noexcept;
+
+    StftFrame frame;
+    std::vector<std::vector<float>> envelopes; // per channel, one per bin
+    std::vector<float> previousEnvelope;       // scratch for the order-change carry-over
+    int preparedChannels = 0;
+    float attack = 1.0f, release = 1.0f, emphasis = 1.0f;
     int resolutionNow = 7;
 };
 

@@ -1,0 +1,149 @@
+#include "core/PluginState.h"
+#include "core/ModeRegistry.h"
+#include "core/ParameterLayout.h"
+#include "core/PluginProcessor.h"
+
+namespace tinplate
+{
+namespace
+{
+const juce::Identifier paramType ("PARAM");
+const juce::Identifier idProperty ("id");
+const juce::Identifier valueProperty ("value");
+const juce::Identifier stepSequencerType ("StepSequencer");
+const juce::Identifier uiPrefsType ("UIPrefs");
+const juce::Identifier modeNameType ("ModeName");
+const juce::Identifier themeProperty ("theme");
+const juce::Identifier spiceProperty ("spice");
+const juce::Identifier bpmProperty ("bpm");
+const juce::Identifier inputChannelsProperty ("inputChannels");
+const juce::Identifier nameProperty ("name");
+
+juce::ValueTree findParam (const juce::ValueTree& tree, const juce::String& paramId)
+{
+    for (const auto& child : tree)
+        if (child.hasType (paramType) && child[idProperty].toString() == paramId)
+            return child;
+    return {};
+}
+
+void restoreSteps (FerruleAudioProcessor& processor, const juce::ValueTree& steps)
+{
+    for (int d = 0; d < kNumModulators; ++d)
+        for (int i = 0; i < kNumSteps; ++i)
+            processor.setStep (d, i, static_cast<float> (steps.getProperty (PluginState::stepPropertyName (d, i), 0.0)));
+}
+
+void restorePreferences (FerruleAudioProcessor& processor, const juce::ValueTree& prefs)
+{
+    processor.restorePreferences (static_cast<int> (prefs.getProperty (themeProperty, 3)),
+                                  juce::jlimit (0.0f, 100.0f, static_cast<float> (prefs.getProperty (spiceProperty, 50.0))),
+                                  juce::jlimit (20.0, 300.0, static_cast<double> (prefs.getProperty (bpmProperty, 120.0))),
+                                  juce::jlimit (0, 2, static_cast<int> (prefs.getProperty (inputChannelsProperty, 1))));
+}
+
+/** States from before the tube control was renamed, and from before the modulators could run free. */
+void migrate (juce::ValueTree& tree)
+{
+    if (auto warmth = findParam (tree, "warmth"); warmth.isValid())
+        warmth.setProperty (idProperty, id::heat, nullptr);
+
+    for (int d = 0; d < kNumModulators; ++d)
+    {
+        const std::pair<ModControl, double> added[] = { { ModControl::sync, 1.0 }, { ModControl::rate, 0.5 } };
+        for (const auto& [control, defaultValue] : added)
+        {
+            const juce::String paramId (modControlId (d, control));
+            if (findParam (tree, paramId).isValid())
+                continue;
+            juce::ValueTree child (paramType);
+            child.setProperty (idProperty, paramId, nullptr);
+            child.setProperty (valueProperty, defaultValue, nullptr);
+            tree.appendChild (child, nullptr);
+        }
+    }
+}
+} // namespace
+
+juce::String PluginState::stepPropertyName (int modulator, int step)
+{
+    return (modulator == 0 ? juce::String ("s") : "m" + juce::String (modulator) + "s") + juce::String (step);
+}
+
+void PluginState::save (FerruleAudioProcessor& processor, juce::MemoryBlock& destination)
+{
+    auto tree = processor.getParameterState().copyState();
+
+    juce::ValueTree steps (stepSequencerType);
+    for (int d = 0; d < kNumModulators; ++d)
+        for (int i = 0; i < kNumSteps; ++i)
+            steps.setProperty (stepPropertyName (d, i), static_cast<double> (processor.getStep (d, i)), nullptr);
+    tree.appendChild (steps, nullptr);
+
+    juce::ValueTree prefs (uiPrefsType);
+    prefs.setProperty (themeProperty, processor.getTheme(), nullptr);
+    prefs.setProperty (spiceProperty, static_cast<double> (processor.getSpice()), nullptr);
+    prefs.setProperty (bpmProperty, processor.getTempo(), nullptr);
+    prefs.setProperty (inputChannelsProperty, processor.getInputChannelMode(), nullptr);
+    tree.appendChild (prefs, nullptr);
+
+    juce::ValueTree modeName (modeNameType);
+    const int choice = modeChoiceFromRaw (processor.getParameterTable().raw (param::mode));
+    modeName.setProperty (nameProperty, modeChoiceNames()[choice], nullptr);
+    tree.appendChild (modeName, nullptr);
+
+    if (auto xml = tree.createXml())
+        juce::AudioProcessor::copyXmlToBinary (*xml, destination);
+}
+
+bool PluginState::restore (FerruleAudioProcessor& processor, const void* data, int sizeInBytes)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr)
+        return false;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid())
+        return false;
+
+    if (const auto steps = tree.getChildWithName (stepSequencerType); steps.isValid())
+        restoreSteps (processor, steps);
+    if (const auto prefs = tree.getChildWithName (uiPrefsType); prefs.isValid())
+        restorePreferences (processor, prefs);
+
+    const auto modeName = tree.getChildWithName (modeNameType).getProperty (nameProperty).toString();
+
+    for (const auto& type : { stepSequencerType, uiPrefsType, modeNameType })
+        if (const auto child = tree.getChildWithName (type); child.isValid())
+            tree.removeChild (child, nullptr);
+
+    migrate (tree);
+
+    // A parameter the state leaves out keeps its current value (the parameter state alone would reset it).
+    const auto& table = processor.getParameterTable();
+    for (int i = 0; i < param::count; ++i)
+    {
+        const juce::String paramId (parameterIdAt (i));
+        if (findParam (tree, paramId).isValid())
+            continue;
+        juce::ValueTree child (paramType);
+        child.setProperty (idProperty, paramId, nullptr);
+        child.setProperty (valueProperty, static_cast<double> (table.raw (i)), nullptr);
+        tree.appendChild (child, nullptr);
+    }
+
+    processor.getParameterState().replaceState (tree);
+
+    if (modeName.isNotEmpty())
+    {
+        const int row = registryIndexForName (modeName);
+        if (row >= 0 && row != modeChoiceFromRaw (table.raw (param::mode)))
+        {
+            auto& mode = table.parameter (param::mode);
+            mode.setValueNotifyingHost (mode.convertTo0to1 (static_cast<float> (row)));
+        }
+    }
+    return true;
+}
+
+} // namespace tinplate

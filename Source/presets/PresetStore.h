@@ -1,0 +1,71 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+namespace tinplate
+{
+
+class FerruleAudioProcessor;
+
+/** One entry of the preset list: a factory preset or one of the user's. */
+struct PresetRecord
+{
+    bool factory = false;
+    juce::String id;
+    juce::String name;
+    juce::var preset; // the whole object as read, or as written for a record saved here
+};
+
+/** The factory bank and the user's presets, and the combined list the preset bar shows. User presets live
+    in one file shared by every instance; the last writer wins. */
+class PresetStore
+{
+public:
+    /** userFolder holds "UserPresets.json"; an invalid File means no user file at all. */
+    PresetStore (FerruleAudioProcessor& owner, juce::File userFolder);
+
+    /** "Marlpit Sound"/"Tinplate" in the user's application-data folder. */
+    static juce::File defaultUserFolder();
+
+    /** Rereads the factory bank and the user file, so presets saved by other instances appear. */
+    void reload();
+
+    /** Applies the preset at a combined index; false when the index is outside the list. */
+    bool load (int combinedIndex);
+
+    /** Saves the current sound under a trimmed name; returns the new id, or empty when nothing was saved. */
+    juce::String saveNew (const juce::String& name);
+
+    /** Replaces the first user preset with this id by the current sound under a new name. */
+    bool overwrite (const juce::String& id, const juce::String& name);
+
+    /** Removes every user preset with this id. */
+    bool remove (const juce::String& id);
+
+    const std::vector<PresetRecord>& combined() const noexcept { return combinedRecords; }
+    int factoryCount() const noexcept { return static_cast<int> (factoryRecords.size()); }
+    juce::File userFile() const;
+
+    /** Records from a bank or user-file text: an object's "presets" array, or a bare array. */
+    static std::vector<PresetRecord> parseRecords (const juce::String& text, bool factory);
+
+    /** Eight lowercase hex digits from the system random generator. */
+    static juce::String newId();
+
+    /** The user-file text for a list of records: "id" and "name" first, "description" dropped. */
+    static juce::String userFileText (const std::vector<PresetRecord>& records);
+
+private:
+    void rebuildCombined();
+    void writeUserFile() const;
+
+    FerruleAudioProcessor& processor;
+    const juce::File folder;
+    std::vector<PresetRecord> factoryRecords, userRecords, combinedRecords;
+
+    JUCE_DECLARE_NON_COPYABLE (PresetStore)
+};
+
+} // namespace tinplate

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include "engine/BlendEngine.h"
+#include "engine/ModeTrim.h"
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+using namespace tinplate;
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 256;
+constexpr int kCopyMode = 0; // no family: the mode stage is a plain copy
+
+/** Chain settings with every optional stage off: out = tanh(DC-blocked input). */
+EngineSettings neutral()
+{
+    EngineSettings s;
+    s.chain.fxHiCut = 20000.0f;
+    s.chain.clipCeilingDb = 0.0f;
+    return s;
+}
+
+juce::AudioBuffer<float> makeInput (int channels, int n, float amplitude = 0.5f, int seed = 7)
+{
+    juce::AudioBuffer<float> b (channels, n);
+    juce::Random random (seed);
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < n; ++i)
+            b.setSample (ch, i, amplitude * (std::sin (0.03f * (float) i + (float) ch) * 0.7f + 0.3f * (random.nextFloat() * 2 - 1)));
+    return b;
+}
+
+struct EngineFixture : ::testing::Test
+{
+    BlendEngine engine;
+    void SetUp() override { engine.prepare (2, kBlock, kRate, neutral()); }
+
+    juce::AudioBuffer<float> run (const juce::AudioBuffer<float>& input, const EngineSettings& s, int mode = kCopyMode)
+    {
+        juce::AudioBuffer<float> out (input.getNumChannels(), input.getNumSamples());
+        engine.process (mode, input, out, kRate, s);
+        return out;
+    }
+};
+
+/** Independent model of the DC blocker: y = x - x1 + p y1 with p = exp(-2 pi 8 / fs). */
+std::vector<float> dcBlocked (const float* x, int n, float& x1, float& y1)
+{
+    const float p = (float) std::exp (-8.0 * 2.0 * M_PI / kRate);
+    std::vector<float> y ((size_t) n);
+    for (int i = 0; i < n; ++i)
+    {
+        y[(size_t) i] = x[i] - x1 + p * y1;
+        x1 = x[i];
+        y1 = y[(size_t) i];
+    }
+    return y;
+}
+} // namespace
+
+TEST_F (EngineFixture, NeutralChainIsTheClippedDcBlockedSignal)
+{
+    const auto input = makeInput (2, kBlock);
+    // Low cut at 20 or 21 Hz and high cut at 20 kHz are no filters at all.
+    for (const float lowCut : { 20.0f, 21.0f })
+    {
+        SetUp();
+        auto s = neutral();
+        s.chain.fxLowCut = lowCut;
+        const auto out = run (input, s);
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            float x1 = 0, y1 = 0;
+            const auto y = dcBlocked (input.getReadPointer (ch), kBlock, x1, y1);
+            for (int i : { 0, 1, 17, 200, kBlock - 1 })
+                EXPECT_NEAR (out.getSample (ch, i), std::tanh (y[(size_t) i]), 2e-6f) << "low cut " << lowCut << " i " << i;
+        }
+    }
+}
+
+TEST_F (EngineFixture, MorphZeroGivesTheCeilingClippedDrySignalTimesVolume)
+{
+    const auto input = makeInput (2, kBlock, 0.9f);
+    auto s = neutral();
+    s.chain.morph = 0.0f;
+    s.chain.clipCeilingDb = -6.0f;
+    s.chain.outputVolDb = 3.0f;
+    s.chain.heat = 80.0f;       // the wet path is busy but unheard
+    s.chain.fxLowCut = 500.0f;
+    const float c = std::pow (10.0f, -6.0f / 20.0f), v = std::pow (10.0f, 3.0f / 20.0f);
+    const auto out = run (input, s);
+    for (int i = 0; i < kBlock; i += 37)
+        EXPECT_NEAR (out.getSample (1, i), c * v * std::tanh (input.getSample (1, i) / c), 1e-6f);
+}
+
+TEST_F (EngineFixture, VolumeAtMinusSixtyIsSilenceAndHeatKeepsSilenceSilent)
+{
+    auto s = neutral();
+    s.chain.outputVolDb = -60.0f;
+    const auto loud = run (makeInput (2, kBlock), s);
+    EXPECT_EQ (loud.getMagnitude (0, kBlock), 0.0f);
+
+    // A fresh engine: the DC blocker of the one above still rings.
+    BlendEngine fresh;
+    fresh.prepare (2, kBlock, kRate, neutral());
+    s = neutral();
+    s.chain.heat = 100.0f;
+    juce::AudioBuffer<float> silence (2, kBlock), out (2, kBlock);
+    silence.clear();
+    fresh.process (kCopyMode, silence, out, kRate, s);
+    EXPECT_EQ (out.getMagnitude (0, kBlock), 0.0f);
+    EXPECT_EQ (out.getMagnitude (1, kBlock), 0.0f);
+}
+
+TEST_F (EngineFixture, DynamicsWeightsTheWetSignalByTheEnvelope)
+{
+    auto s = neutral();
+    s.chain.fxLowCut = 2000.0f; // makes wet clearly differ from dry
+    s.chain.dynamics = -100.0f;
+    // A square wave of constant magnitude drives the envelope target to 1 on every sample; after a
+    // second the envelope sits at 1, so S = 0 and only the dry signal is heard.
+    juce::AudioBuffer<float> loud (2, kBlock);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < kBlock; ++i)
+            loud.setSample (ch, i, (i / 40) % 2 ? 0.6f : -0.6f);
+    for (int b = 0; b < 200; ++b)
+        run (loud, s);
+    const auto out = run (loud, s);
+    for (int i = 0; i < kBlock; i += 31)
+        EXPECT_NEAR (out.getSample (0, i), std::tanh (loud.getSample (0, i)), 1e-5f);
+
+    // Below 0.1 % the weighting is off: identical to dynamics 0.
+    BlendEngine a, b;
+    a.prepare (2, kBlock, kRate, neutral());
+    b.prepare (2, kBlock, kRate, neutral());
+    auto tiny = neutral(), zero = neutral();
+    tiny.chain.dynamics = 0.05f;
+    const auto input = makeInput (2, kBlock);
+    juce::AudioBuffer<float> outA (2, kBlock), outB (2, kBlock);
+    a.process (kCopyMode, input, outA, kRate, tiny);
+    b.process (kCopyMode, input, outB, kRate, zero);
+    for (int i = 0; i < kBlock; ++i)
+        ASSERT_EQ (outA.getSample (0, i), outB.getSample (0, i));
+}
+
+TEST_F (EngineFixture, MorphRampsLinearlyOver128SamplesAndIgnoresTinyMoves)
+{
+    const auto input = makeInput (1, kBlock);
+    BlendEngine mono;
+    mono.prepare (1, kBlock, kRate, neutral());
+    juce::AudioBuffer<float> out (1, kBlock);
+    auto s = neutral();
+    s.chain.morph = 0.0f;
+    mono.process (kCopyMode, input, out, kRate, s);
+
+    // Track the DC blocker across both calls to model the wet signal independently.
+    float x1 = 0, y1 = 0;
+    dcBlocked (input.getReadPointer (0), kBlock, x1, y1);
+    const auto y = dcBlocked (input.getReadPointer (0), kBlock, x1, y1);
+
+    s.chain.morph = 100.0f;
+    mono.process (kCopyMode, input, out, kRate, s);
+    for (int i : { 0, 1, 64, 127, 128, 129, 200 })
+    {
+        const float m = std::min (1.0f, (float) i / 128.0f);
+        const float dry = input.getSample (0, i);
+        EXPECT_NEAR (out.getSample (0, i), std::tanh (m * y[(size_t) i] + (1.0f - m) * dry), 2e-6f) << i;
+    }
+
+    // A move of 0.0005 is inside the dead band and not followed.
+    s.chain.morph = 100.0f - 0.05f;
+    const auto y2 = dcBlocked (input.getReadPointer (0), kBlock, x1, y1);
+    mono.process (kCopyMode, input, out, kRate, s);
+    EXPECT_NEAR (out.getSample (0, 10), std::tanh (y2[10]), 2e-6f);
+}
+
+TEST (ModeTrim, ConstantAndInterpolatedTrims)
+{
+    EngineSettings s;
+    EXPECT_FLOAT_EQ (modeTrimGain (25, s), 0.67f);
+    EXPECT_FLOAT_EQ (modeTrimGain (2, s), 1.02f / std::sqrt (128.0f));
+    EXPECT_FLOAT_EQ (modeTrimGain (3, s), 1.0f);
+    s.math.mathOp = 8;
+    EXPECT_FLOAT_EQ (modeTrimGain (4, s), 2.04f);
+    s.math.mathOp = 4;
+    EXPECT_FLOAT_EQ (modeTrimGain (4, s), 1.0f);
+
+    s.drive.drvAmount = 50.0f;
+    EXPECT_NEAR (modeTrimGain (18, s), std::pow (10.0f, -6.38f / 20.0f), 1e-6f);
+    s.drive.drvAmount = 62.5f; // halfway between the 50 and 75 points
+    EXPECT_NEAR (modeTrimGain (22, s), std::pow (10.0f, (-2.23f - 7.23f) / 2.0f / 20.0f), 1e-6f);
+    s.drive.drvAmount = 150.0f; // clamped to the last point
+    EXPECT_NEAR (modeTrimGain (23, s), std::pow (10.0f, -10.44f / 20.0f), 1e-6f);
+    s.spectralGate.sgDistortion = 100.0f;
+    EXPECT_NEAR (modeTrimGain (10, s), std::pow (10.0f, (0.75f * -20.33f + 0.49f) / 20.0f), 1e-6f);
+    s.spectralGate.sgDistortion = 0.0f;
+    EXPECT_NEAR (modeTrimGain (10, s), std::pow (10.0f, 0.49f / 20.0f), 1e-6f);
+}
+
+TEST (EngineLatency, PerModeAndResolution)
+{
+    BlendEngine engine;
+    engine.prepare (2, 64, 44100.0, EngineSettings {});
+    EXPECT_EQ (engine.latencySamples (1, 2), 8);
+    EXPECT_EQ (engine.latencySamples (1, 7), 128);
+    EXPECT_EQ (engine.latencySamples (10, 12), 4096);
+    EXPECT_EQ (engine.latencySamples (11, 20), 4096);
+    EXPECT_EQ (engine.latencySamples (2, 10), 0) << "the band-pass vocoder has no frame delay";
+    EXPECT_EQ (engine.latencySamples (14, 7), 1103) << "ceil (0.025 x 44100)";
+    EXPECT_EQ (engine.latencySamples (25, 7), 0);
+}
+
+TEST (ResolutionCrossfade, FadesOutFor5msSwitchesThenFadesIn)
+{
+    ResolutionCrossfade fade;
+    fade.prepare (48, 48000.0); // step 1/240
+    int current = 7;
+    int outCalls = 0, inCalls = 0;
+    float lastGain = 1.0f;
+    for (int call = 0; call < 20; ++call)
+    {
+        const int result = fade.resolve (10, current, 3, 12, 48);
+        if (result == current && fade.getPhase() == ResolutionCrossfade::Phase::fadingOut)
+        {
+            ++outCalls;
+            EXPECT_LT (fade.ramp()[47], lastGain);
+        }
+        else if (result != current || fade.getPhase() != ResolutionCrossfade::Phase::idle || inCalls == 0)
+        {
+            ++inCalls;
+        }
+        current = result;
+        lastGain = fade.ramp()[47];
+        if (fade.isIdle() && current == 10)
+            break;
+    }
+    EXPECT_EQ (current, 10);
+    // 240 samples each way (a float step of 1/240 may need one sample more to reach the end).
+    EXPECT_GE (outCalls, 5);
+    EXPECT_LE (outCalls, 6);
+    EXPECT_GE (inCalls, 5);
+    EXPECT_LE (inCalls, 6);
+    EXPECT_FALSE (fade.shouldApply() && fade.isIdle() && fade.currentGain() < 1.0f);
+
+    // Requests outside the range are clamped; an unchanged idle request returns at once, unramped.
+    EXPECT_EQ (fade.resolve (40, 12, 3, 12, 48), 12);
+    EXPECT_FALSE (fade.shouldApply());
+}
+
+TEST (EngineResolution, PendingUntilTheFadeOutAndInHaveRun)
+{
+    BlendEngine engine;
+    EngineSettings s;
+    s.vocoder.resolution = 7;
+    engine.prepare (2, 64, 48000.0, s);
+    EXPECT_FALSE (engine.resolutionChangePending (1, 7));
+    EXPECT_TRUE (engine.resolutionChangePending (1, 1)) << "1 clamps to 3, which differs from 7";
+    EXPECT_FALSE (engine.resolutionChangePending (25, 1)) << "not a spectral mode";
+    EXPECT_FALSE (engine.resolutionChangePending (2, 7)) << "the band-pass vocoder runs at 7 too";
+
+    s.vocoder.resolution = 10;
+    const auto input = makeInput (2, 64);
+    juce::AudioBuffer<float> out (2, 64);
+    int pendingCalls = 0;
+    while (engine.resolutionChangePending (1, 10) && pendingCalls < 50)
+    {
+        engine.process (1, input, out, 48000.0, s);
+        ++pendingCalls;
+    }
+    // 240 samples out (4 calls of 64), the switch, then 240 samples in.
+    EXPECT_GE (pendingCalls, 8);
+    EXPECT_LE (pendingCalls, 9);
+    EXPECT_FALSE (engine.resolutionChangePending (1, 10));
+}

@@ -1,0 +1,380 @@
+#include <gtest/gtest.h>
+
+#include "ModulatorTestSupport.h"
+#include "core/Modulators.h"
+#include "core/StepCurve.h"
+
+using namespace tinplate;
+using namespace tinplate::testing;
+
+namespace
+{
+constexpr int kLinear = 0, kCurved = 1, kRhythmic = 2;
+constexpr int kDial1 = 3, kDial4 = 6, kLowCut = 9, kHighCut = 10;
+
+// Alternating pattern: every step's neighbour differs.
+const float kZigZag[16] = { 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f,
+                            0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f };
+const float kRamp[16] = { -1.0f, -0.75f, -0.5f, -0.25f, 0.0f, 0.25f, 0.5f, 0.75f,
+                          1.0f,  0.75f,  0.5f,  0.25f,  0.0f, -0.25f, -0.5f, -0.75f };
+
+double phaseInStep (int step, double t) { return (step + t) / 16.0; }
+} // namespace
+
+TEST (StepCurve, ShapesBetweenTwoSteps)
+{
+    struct Case
+    {
+        int shape;
+        float smoothing;
+        double t;
+        float expected;
+    };
+    // Step 0 (value 0) gliding to step 1 (value 1).
+    const Case cases[] = {
+        { kLinear, 0.0f, 0.75, 0.0f },     // staircase: holds for the whole step
+        { kLinear, 1.0f, 0.5, 0.5f },      // straight line from step to step
+        { kLinear, 0.5f, 0.5, 0.25f },
+        { kRhythmic, 0.0f, 0.85, 0.0f },   // holds for 90 % of the step ...
+        { kRhythmic, 0.0f, 0.95, 0.5f },   // ... then glides in the last 10 %
+        { kRhythmic, 1.0f, 0.45, 0.45f },  // full smoothing: 90 % of the way by t = 0.9
+        { kRhythmic, 1.0f, 0.95, 0.95f },
+        { kCurved, 0.0f, 0.5, 0.0f },
+        { kCurved, 1.0f, 0.5, 0.5f },      // neighbours on both sides turn back: flat tangents, symmetric
+        { kCurved, 1.0f, 0.25, 0.15625f }, // smoothstep 3t^2 - 2t^3
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR (stepCurveValue (phaseInStep (0, c.t), kZigZag, c.smoothing, c.shape, 0.0f), c.expected, 1.0e-5f)
+            << "shape " << c.shape << " smoothing " << c.smoothing << " t " << c.t;
+}
+
+TEST (StepCurve, OnlyTheFractionOfThePhaseCountsAndTheLastStepWrapsToTheFirst)
+{
+    EXPECT_FLOAT_EQ (stepCurveValue (3.0 + phaseInStep (5, 0.5), kRamp, 1.0f, kLinear, 0.0f),
+                     stepCurveValue (phaseInStep (5, 0.5), kRamp, 1.0f, kLinear, 0.0f));
+    EXPECT_NEAR (stepCurveValue (-1.0 + phaseInStep (5, 0.5), kRamp, 1.0f, kLinear, 0.0f), 0.375f, 1.0e-6f);
+    // Step 15 (-0.75) glides towards step 0 (-1).
+    EXPECT_NEAR (stepCurveValue (phaseInStep (15, 0.5), kRamp, 1.0f, kLinear, 0.0f), -0.875f, 1.0e-5f);
+}
+
+TEST (StepCurve, CurvedFollowsAMonotoneRunWithoutOvershoot)
+{
+    float previous = -2.0f;
+    for (double t = 0.0; t < 1.0; t += 0.05)
+    {
+        const float v = stepCurveValue (phaseInStep (4, t), kRamp, 1.0f, kCurved, 0.0f);
+        EXPECT_GE (v, previous);
+        EXPECT_GE (v, 0.0f);
+        EXPECT_LE (v, 0.25f);
+        previous = v;
+    }
+    // In a straight run the harmonic-mean tangents make the curve a straight line.
+    EXPECT_NEAR (stepCurveValue (phaseInStep (4, 0.5), kRamp, 1.0f, kCurved, 0.0f), 0.125f, 1.0e-6f);
+}
+
+TEST (ModDepth, SwingsAroundTheControlAndStaysInItsRange)
+{
+    struct Case
+    {
+        float base, x, depth, low, high, expected;
+    };
+    const Case cases[] = {
+        { 50, 1, 0.5f, 0, 100, 75 },   { 50, -1, 0.5f, 0, 100, 25 }, { 0, -1, 1, 0, 100, 0 },
+        { 0, 1, 1, 0, 100, 100 },      { 80, 1, 1, 0, 100, 100 },    { 80, -1, 1, 0, 100, 0 },
+        { 80, 0.5f, 0.1f, 0, 100, 84 }, { -20, 0.5f, 1, -100, 100, 40 }, { 30, 0, 1, 0, 100, 30 },
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR (applyModDepth (c.base, c.x, c.depth, c.low, c.high), c.expected, 1.0e-4f)
+            << "base " << c.base << " x " << c.x << " depth " << c.depth;
+}
+
+//==============================================================================
+class ModulatorProcessorTest : public ::testing::Test
+{
+protected:
+    static constexpr double sampleRate = 48000.0;
+    static constexpr int blockSize = 256;
+
+    ModulatorProcessorTest()
+    {
+        resetSound (processor);
+        processor.setPlayHead (&playHead);
+        processor.prepareToPlay (sampleRate, blockSize);
+        buffer.setSize (2, blockSize);
+    }
+
+    void enable (int d, bool sync = true)
+    {
+        setParam (processor, modControlIndex (d, ModControl::on), 1.0f);
+        setParam (processor, modControlIndex (d, ModControl::sync), sync ? 1.0f : 0.0f);
+    }
+
+    void setSteps (int d, const float* steps)
+    {
+        for (int s = 0; s < kNumSteps; ++s)
+            processor.setStep (d, s, steps[s]);
+    }
+
+    void setAllSteps (int d, float value)
+    {
+        for (int s = 0; s < kNumSteps; ++s)
+            processor.setStep (d, s, value);
+    }
+
+    void process()
+    {
+        buffer.clear();
+        processor.processBlock (buffer, midi);
+    }
+
+    TestProcessor processor;
+    TestPlayHead playHead;
+    juce::AudioBuffer<float> buffer;
+    juce::MidiBuffer midi;
+};
+
+TEST_F (ModulatorProcessorTest, SyncedCycleFollowsBarsDividerAndTimeSignature)
+{
+    struct Case
+    {
+        int numerator, denominator, barsChoice, dividerChoice;
+        double ppq, expectedPhase, cycleQuarters;
+    };
+    const Case cases[] = {
+        { 4, 4, 0, 0, 6.0, 0.5, 4.0 },   // 1 bar of 4/4: position 6 is half-way through the second cycle
+        { 7, 8, 0, 0, 1.75, 0.5, 3.5 },  // 7/8 lasts 3.5 quarter notes
+        { 7, 8, 0, 0, 5.25, 0.5, 3.5 },
+        { 4, 4, 1, 1, 2.0, 0.5, 4.0 },   // 2 bars divided by 2
+        { 4, 4, 6, 0, 24.0, 0.75, 32.0 }, // bars choice 6 is 8 bars
+        { 3, 4, 3, 2, 1.5, 0.375, 4.0 }, // 4 bars of 3/4 divided by 3
+    };
+    for (const auto& c : cases)
+    {
+        setParam (processor, modControlIndex (kDial1, ModControl::bars), (float) c.barsChoice);
+        setParam (processor, modControlIndex (kDial1, ModControl::divider), (float) c.dividerChoice);
+        enable (kDial1);
+        playHead.set (c.ppq, 120.0, true, c.numerator, c.denominator);
+        process();
+
+        EXPECT_NEAR (processor.modPhase[kDial1].load(), c.expectedPhase, 1.0e-9) << c.numerator << "/" << c.denominator;
+        const double increment = 120.0 / 60.0 / sampleRate / c.cycleQuarters;
+        EXPECT_NEAR (processor.modFreePhase[kDial1], c.expectedPhase + blockSize * increment, 1.0e-9);
+    }
+}
+
+TEST_F (ModulatorProcessorTest, HostStoppedFreezesSyncedPatternsButNotFreeRunningOnes)
+{
+    enable (kDial1, true);
+    enable (kDial4, false); // rate 0.5 cycles per second by default
+    playHead.set (6.0, 120.0, true);
+    process();
+    ASSERT_NEAR (processor.modPhase[kDial1].load(), 0.5, 1.0e-9);
+    EXPECT_NEAR (processor.modPhase[kDial4].load(), 0.0, 1.0e-12);
+
+    playHead.set (9.0, 120.0, false);
+    for (int block = 1; block <= 3; ++block)
+    {
+        process();
+        EXPECT_NEAR (processor.modPhase[kDial1].load(), 0.5, 1.0e-12);
+        // 0.5 cycles per second at 48 kHz: 1 / 96000 per sample, whatever the host does.
+        EXPECT_NEAR (processor.modPhase[kDial4].load(), block * blockSize / 96000.0, 1.0e-12);
+    }
+
+    playHead.set (1.0, 120.0, true);
+    process();
+    EXPECT_NEAR (processor.modPhase[kDial1].load(), 0.25, 1.0e-9); // jumps to the host position
+}
+
+TEST_F (ModulatorProcessorTest, MissingPlayHeadInformationHoldsSyncedPatterns)
+{
+    enable (kDial1);
+    playHead.set (6.0, 120.0, true);
+    process();
+
+    playHead.hasPosition = false;
+    process();
+    EXPECT_NEAR (processor.modPhase[kDial1].load(), 0.5, 1.0e-12);
+
+    processor.setPlayHead (nullptr);
+    process();
+    EXPECT_NEAR (processor.modPhase[kDial1].load(), 0.5, 1.0e-12);
+}
+
+TEST_F (ModulatorProcessorTest, FreeRunningContinuesFromWhereTheSyncedPatternStood)
+{
+    enable (kDial1, true);
+    playHead.set (6.0, 120.0, true);
+    process();
+    const double synced = 0.5 + blockSize * (2.0 / sampleRate / 4.0);
+
+    setParam (processor, modControlIndex (kDial1, ModControl::sync), 0.0f);
+    process();
+    EXPECT_NEAR (processor.modPhase[kDial1].load(), synced, 1.0e-9);
+}
+
+TEST_F (ModulatorProcessorTest, DialWithoutAParameterInTheModeMovesNothing)
+{
+    setParam (processor, param::mode, 3.0f); // Fuzz: three dials
+    enable (kDial4);
+    enable (kDial1);
+    setAllSteps (kDial4, 1.0f);
+    setAllSteps (kDial1, 1.0f);
+    playHead.set (0.0, 120.0, true);
+    process();
+
+    EXPECT_TRUE (processor.modEntry (kDial4, 0.3).isEmpty());
+    EXPECT_FALSE (processor.modActive[kDial4]);
+    EXPECT_TRUE (processor.modActive[kDial1]);
+    EXPECT_FLOAT_EQ (processor.modValue[kDial1], 100.0f); // drvAmount 50 pushed to the top
+    EXPECT_TRUE (processor.modEntry (0, 0.3).isEmpty());  // Mix acts inside the engine
+}
+
+TEST_F (ModulatorProcessorTest, EntriesFollowTheCurrentModeAndNeverChangeTheParameter)
+{
+    enable (kDial1);
+    setAllSteps (kDial1, -1.0f);
+    setParam (processor, param::modsEnabled, 1.0f);
+    setParam (processor, param::mode, 7.0f); // Delay: Dial 1 is dlyTime, 20..1200
+    setParam (processor, modDepthIndex (kDial1), 50.0f);
+
+    const auto entry = processor.modEntry (kDial1, 0.1);
+    EXPECT_EQ (entry.parameterIndex, (int) param::dlyTime);
+    const float base = rawParam (processor, param::dlyTime);
+    const float span = std::max (1200.0f - base, base - 20.0f) * 0.5f;
+    EXPECT_NEAR (entry.value, base - std::min (span, base - 20.0f), 1.0e-3f);
+    EXPECT_FLOAT_EQ (rawParam (processor, param::dlyTime), base);
+
+    setParam (processor, param::mode, 13.0f); // Vowel
+    EXPECT_EQ (processor.modEntry (kDial1, 0.1).parameterIndex, (int) param::vowAEIOU);
+}
+
+TEST_F (ModulatorProcessorTest, CutoffsSwingInTheSkewedDomain)
+{
+    setParam (processor, param::fxHiCut, 8000.0f);
+    setParam (processor, modDepthIndex (kHighCut), 20.0f);
+    const auto& range = processor.getParameterTable().parameter (param::fxHiCut).getNormalisableRange();
+    const float centre = range.convertTo0to1 (8000.0f);
+
+    setAllSteps (kHighCut, 1.0f);
+    const float up = processor.modEntry (kHighCut, 0.0).value;
+    setAllSteps (kHighCut, -1.0f);
+    const float down = processor.modEntry (kHighCut, 0.0).value;
+
+    EXPECT_NEAR (range.convertTo0to1 (up) - centre, centre - range.convertTo0to1 (down), 1.0e-5f);
+    EXPECT_NEAR (range.convertTo0to1 (up) - centre, 0.2f * centre, 1.0e-5f); // centre is above the middle
+    EXPECT_GT (up - 8000.0f, (8000.0f - down) + 1000.0f); // far from symmetric in Hz
+
+    // Full depth from the bottom of Low Cut reaches the top, and nothing goes below the range.
+    setParam (processor, modDepthIndex (kLowCut), 100.0f);
+    setAllSteps (kLowCut, 1.0f);
+    EXPECT_NEAR (processor.modEntry (kLowCut, 0.0).value, 2000.0f, 0.01f);
+    setAllSteps (kLowCut, -1.0f);
+    EXPECT_NEAR (processor.modEntry (kLowCut, 0.0).value, 20.0f, 0.001f);
+}
+
+TEST_F (ModulatorProcessorTest, AllZeroStepsLeaveEveryDestinationAtItsValue)
+{
+    for (int d = 1; d < kNumModulators; ++d)
+        enable (d);
+    setParam (processor, param::mode, 7.0f);
+    playHead.set (1.3, 120.0, true);
+    process();
+    for (int d = 1; d < kNumModulators; ++d)
+    {
+        ASSERT_TRUE (processor.modActive[(size_t) d]) << d;
+        EXPECT_FLOAT_EQ (processor.modValue[(size_t) d], rawParam (processor, processor.modOverrides[(size_t) d].parameterIndex))
+            << d;
+    }
+}
+
+TEST_F (ModulatorProcessorTest, MovingModulatorsRunInShortSubBlocks)
+{
+    // Volume ramps across the pattern; the published value is the one of the last 64-sample sub-block.
+    enable (11, false);
+    setParam (processor, modControlIndex (11, ModControl::rate), 20.0f);
+    setSteps (11, kRamp);
+    playHead.set (0.0, 120.0, false);
+    process();
+    const double start = processor.modPhase[11].load();
+    const double increment = 20.0 / sampleRate;
+    EXPECT_FLOAT_EQ (processor.modValue[11], processor.modEntry (11, start + (blockSize - 64) * increment).value);
+    EXPECT_NE (processor.modValue[11], processor.modEntry (11, start).value);
+
+    // A synced modulator with the host stopped does not move: one call, evaluated at the block start.
+    setParam (processor, modControlIndex (11, ModControl::sync), 1.0f);
+    process();
+    EXPECT_FLOAT_EQ (processor.modValue[11], processor.modEntry (11, processor.modPhase[11].load()).value);
+}
+
+TEST_F (ModulatorProcessorTest, BlocksLongerThanPreparedKeepOneClockAcrossTheirPieces)
+{
+    enable (11, false);
+    setParam (processor, modControlIndex (11, ModControl::rate), 20.0f);
+    setSteps (11, kRamp);
+    playHead.set (0.0, 120.0, false);
+
+    juce::AudioBuffer<float> longBlock (2, 3 * blockSize);
+    longBlock.clear();
+    processor.processBlock (longBlock, midi);
+
+    const double start = processor.modPhase[11].load();
+    const double increment = 20.0 / sampleRate;
+    EXPECT_FLOAT_EQ (processor.modValue[11], processor.modEntry (11, start + (3 * blockSize - 64) * increment).value);
+    EXPECT_NEAR (processor.modFreePhase[11], start + 3 * blockSize * increment, 1.0e-12);
+}
+
+TEST_F (ModulatorProcessorTest, SwitchedOffModulatorsAreClearedAndTheMasterSwitchStopsAll)
+{
+    enable (1);
+    setAllSteps (1, 1.0f);
+    playHead.set (0.0, 120.0, true);
+    process();
+    EXPECT_TRUE (processor.modActive[1]);
+    EXPECT_FLOAT_EQ (processor.modValue[1], 100.0f);
+
+    setParam (processor, param::modsEnabled, 0.0f);
+    process();
+    EXPECT_FALSE (processor.modActive[1]);
+    EXPECT_TRUE (processor.modOverrides[1].isEmpty());
+}
+
+TEST_F (ModulatorProcessorTest, MixValueIsPublishedAtTheBlockStart)
+{
+    enable (0);
+    setParam (processor, param::morph, 50.0f);
+    setParam (processor, modDepthIndex (0), 50.0f);
+    setAllSteps (0, 1.0f);
+    playHead.set (0.0, 120.0, true);
+    process();
+    EXPECT_TRUE (processor.modActive[0]);
+    EXPECT_FLOAT_EQ (processor.modValue[0], 75.0f);
+    EXPECT_TRUE (processor.modOverrides[0].isEmpty());
+}
+
+TEST_F (ModulatorProcessorTest, IdleRefreshUsesTheHeldPhases)
+{
+    enable (kDial1);
+    setParam (processor, param::mode, 7.0f);
+    setSteps (kDial1, kRamp);
+    processor.modPhase[kDial1] = 0.5; // step 8: +1
+    processor.modOverrides[kDial1] = { param::dlyTime, 1.0f };
+
+    processor.refreshIdleModulation();
+    EXPECT_TRUE (processor.modOverrides[kDial1].isEmpty());
+    EXPECT_TRUE (processor.modActive[kDial1]);
+    EXPECT_FLOAT_EQ (processor.modValue[kDial1], 1200.0f);
+    EXPECT_FALSE (processor.modActive[kDial4]);
+    EXPECT_EQ (processor.modValue[kDial4], 0.0f);
+}
+
+TEST (ModulatorClock, StandaloneTransportCountsFourBeatsPerBar)
+{
+    ModulatorControls controls; // synced, 1 bar, divider 1
+    const auto tempo = TempoSource::fromTransport (72000, 120.0);
+    const auto clock = clockModulator (controls, tempo, 48000.0, 0.9, 0.0);
+    EXPECT_NEAR (clock.phase, 0.75, 1.0e-12); // one bar is 96000 samples at 120 bpm
+    EXPECT_NEAR (clock.increment, 1.0 / 96000.0, 1.0e-15);
+    EXPECT_DOUBLE_EQ (tempo.engineTempo(), 120.0);
+
+    EXPECT_DOUBLE_EQ (clockModulator (controls, tempo, 0.0, 0.9, 0.0).phase, 0.9); // no sample rate: holds
+}

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "core/ParameterIds.h"
+#include "core/PluginProcessor.h"
+
+namespace
+{
+using namespace tinplate;
+using Layout = juce::AudioProcessor::BusesLayout;
+
+Layout layout (juce::AudioChannelSet in, juce::AudioChannelSet out)
+{
+    Layout l;
+    l.inputBuses.add (in);
+    l.outputBuses.add (out);
+    return l;
+}
+
+void set (FerruleAudioProcessor& p, const char* paramId, float value)
+{
+    auto* param = p.getParameterState().getParameter (paramId);
+    param->setValueNotifyingHost (param->convertTo0to1 (value));
+}
+
+void processSine (FerruleAudioProcessor& p, int n)
+{
+    juce::AudioBuffer<float> buffer (2, n);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < n; ++i)
+            buffer.setSample (ch, i, 0.5f * std::sin (0.02f * (float) i));
+    juce::MidiBuffer midi;
+    p.processBlock (buffer, midi);
+}
+} // namespace
+
+TEST (Processor, BusLayouts)
+{
+    FerruleAudioProcessor p;
+    const auto stereo = juce::AudioChannelSet::stereo(), mono = juce::AudioChannelSet::mono();
+    EXPECT_TRUE (p.isBusesLayoutSupported (layout (stereo, stereo)));
+    EXPECT_TRUE (p.isBusesLayoutSupported (layout (juce::AudioChannelSet::disabled(), stereo)));
+    EXPECT_FALSE (p.isBusesLayoutSupported (layout (stereo, mono)));
+    EXPECT_FALSE (p.isBusesLayoutSupported (layout (mono, stereo)));
+    EXPECT_EQ (p.getName(), "Tinplate");
+    EXPECT_EQ (p.getNumPrograms(), 1);
+    EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
+    EXPECT_FALSE (p.acceptsMidi());
+}
+
+TEST (Processor, ReportsLatencyWhenTheVocoderResolutionChanges)
+{
+    FerruleAudioProcessor p;
+    p.prepareToPlay (48000.0, 512);
+    set (p, id::mode, 14.0f); // Vocoder
+    set (p, id::resolution, 7.0f);
+    processSine (p, 512);
+    EXPECT_EQ (p.getLatencySamples(), 128);
+    set (p, id::resolution, 10.0f);
+    processSine (p, 512);
+    EXPECT_EQ (p.getLatencySamples(), 1024);
+    set (p, id::mode, 7.0f); // Delay
+    processSine (p, 512);
+    EXPECT_EQ (p.getLatencySamples(), 0);
+}
+
+TEST (Processor, PublishesLevelsAndSurvivesOddBlocks)
+{
+    FerruleAudioProcessor p;
+    p.prepareToPlay (48000.0, 64);
+    processSine (p, 64);
+    EXPECT_NEAR (p.getInputLevel(), 0.5f * std::sin (0.02f * 63.0f), 1e-6f);
+    EXPECT_GT (p.getOutputLevel(), 0.0f);
+
+    // A host that sends more than it announced is processed in prepared-size pieces.
+    processSine (p, 1000);
+    EXPECT_GT (p.getOutputLevel(), 0.0f);
+
+    processSine (p, 0);
+    EXPECT_EQ (p.getOutputLevel(), 0.0f);
+}
+
+TEST (Processor, TrackNameAndPreferences)
+{
+    FerruleAudioProcessor p;
+    juce::AudioProcessor::TrackProperties props;
+    props.name = "Drums";
+    p.updateTrackProperties (props);
+    EXPECT_EQ (p.getTrackName(), "Drums");
+    p.updateTrackProperties ({});
+    EXPECT_EQ (p.getTrackName(), "");
+
+    EXPECT_EQ (p.getTheme(), 3);
+    p.setTheme (9);
+    EXPECT_EQ (p.getTheme(), 3);
+    p.setTheme (-2);
+    EXPECT_EQ (p.getTheme(), 0);
+
+    p.setStep (2, 5, 0.75f);
+    EXPECT_FLOAT_EQ (p.getStep (2, 5), 0.75f);
+    p.setStep (12, 0, 1.0f);
+    p.setStep (0, 16, 1.0f);
+    EXPECT_EQ (p.getStep (12, 0), 0.0f);
+    EXPECT_EQ (p.getStep (-1, 3), 0.0f);
+}

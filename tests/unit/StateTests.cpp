@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include "ModulatorTestSupport.h"
+#include "core/ParameterLayout.h"
+#include "core/PluginState.h"
+
+using namespace tinplate;
+using namespace tinplate::testing;
+
+namespace
+{
+juce::MemoryBlock saveState (FerruleAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+void restore (FerruleAudioProcessor& processor, const juce::MemoryBlock& block)
+{
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+/** A state block as an older version (or another host) might have written it. */
+juce::MemoryBlock stateFromXml (const juce::String& xmlText)
+{
+    const auto xml = juce::parseXML (xmlText);
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*xml, block);
+    return block;
+}
+
+std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
+{
+    return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+}
+} // namespace
+
+TEST (PluginState, RoundTripRestoresEverythingAndResavesTheSameBytes)
+{
+    TestProcessor source;
+    juce::Random random (7);
+    for (int i = 0; i < param::count; ++i)
+    {
+        auto& parameter = source.getParameterTable().parameter (i);
+        parameter.setValueNotifyingHost (random.nextFloat());
+    }
+    for (int d = 0; d < kNumModulators; ++d)
+        for (int s = 0; s < kNumSteps; ++s)
+            source.setStep (d, s, random.nextFloat() * 2.0f - 1.0f);
+    source.setTheme (1);
+    source.setSpice (12.5f);
+    source.setTempo (97.3);
+    source.setInputChannelMode (2);
+    const auto saved = saveState (source);
+
+    TestProcessor restored;
+    bool callbackRan = false;
+    restored.presetAppliedCallback = [&] { callbackRan = true; };
+    restore (restored, saved);
+
+    EXPECT_TRUE (restored.stateRestored);
+    EXPECT_TRUE (callbackRan);
+    for (int i = 0; i < param::count; ++i)
+        EXPECT_EQ (rawParam (restored, i), rawParam (source, i)) << parameterIdAt (i);
+    for (int d = 0; d < kNumModulators; ++d)
+        for (int s = 0; s < kNumSteps; ++s)
+            EXPECT_EQ (restored.getStep (d, s), source.getStep (d, s));
+    EXPECT_EQ (restored.getTheme(), 1);
+    EXPECT_EQ (restored.getSpice(), 12.5f);
+    EXPECT_EQ (restored.getTempo(), 97.3);
+    EXPECT_EQ (restored.getInputChannelMode(), 2);
+
+    EXPECT_EQ (saveState (restored), saved);
+    EXPECT_EQ (saveState (source), saved);
+}
+
+TEST (PluginState, LayoutIsParametersThenStepsPreferencesAndModeName)
+{
+    TestProcessor processor;
+    setParam (processor, param::mode, 15.0f);
+    processor.setStep (0, 3, 0.5f);
+    processor.setStep (11, 15, -0.25f);
+    const auto xml = xmlOf (saveState (processor));
+    ASSERT_NE (xml, nullptr);
+
+    EXPECT_EQ (xml->getTagName(), "Tinplate");
+    const int children = xml->getNumChildElements();
+    ASSERT_EQ (children, param::count + 3);
+    for (int i = 0; i < param::count; ++i)
+        EXPECT_EQ (xml->getChildElement (i)->getTagName(), "PARAM");
+
+    const auto* steps = xml->getChildElement (children - 3);
+    EXPECT_EQ (steps->getTagName(), "StepSequencer");
+    EXPECT_EQ (steps->getNumAttributes(), 192);
+    EXPECT_EQ (steps->getDoubleAttribute ("s3"), 0.5);
+    EXPECT_EQ (steps->getDoubleAttribute ("m11s15"), -0.25);
+    EXPECT_TRUE (steps->hasAttribute ("m1s0"));
+
+    const auto* prefs = xml->getChildElement (children - 2);
+    EXPECT_EQ (prefs->getTagName(), "UIPrefs");
+    EXPECT_EQ (prefs->getIntAttribute ("theme"), 3);
+    EXPECT_EQ (prefs->getDoubleAttribute ("spice"), 50.0);
+    EXPECT_EQ (prefs->getDoubleAttribute ("bpm"), 120.0);
+    EXPECT_EQ (prefs->getIntAttribute ("inputChannels"), 1);
+
+    const auto* mode = xml->getChildElement (children - 1);
+    EXPECT_EQ (mode->getTagName(), "ModeName");
+    EXPECT_EQ (mode->getStringAttribute ("name"), "Distorted Vocoder");
+}
+
+TEST (PluginState, OldTubeIdRestoresHeat)
+{
+    TestProcessor processor;
+    restore (processor, stateFromXml (R"(<Tinplate><PARAM id="warmth" value="40"/></Tinplate>)"));
+    EXPECT_EQ (rawParam (processor, param::heat), 40.0f);
+}
+
+TEST (PluginState, StatesWithoutSyncControlsRestoreSyncOnAndDefaultRate)
+{
+    TestProcessor processor;
+    for (int d = 0; d < kNumModulators; ++d)
+    {
+        setParam (processor, modControlIndex (d, ModControl::sync), 0.0f);
+        setParam (processor, modControlIndex (d, ModControl::rate), 7.0f);
+    }
+    restore (processor, stateFromXml (R"(<Tinplate><PARAM id="heat" value="10"/></Tinplate>)"));
+    for (int d = 0; d < kNumModulators; ++d)
+    {
+        EXPECT_EQ (rawParam (processor, modControlIndex (d, ModControl::sync)), 1.0f) << d;
+        EXPECT_FLOAT_EQ (rawParam (processor, modControlIndex (d, ModControl::rate)), 0.5f) << d;
+    }
+
+    // A state that has them keeps its own values.
+    restore (processor, stateFromXml (R"(<Tinplate><PARAM id="modSync3" value="0"/><PARAM id="modRate3" value="2"/></Tinplate>)"));
+    EXPECT_EQ (rawParam (processor, modControlIndex (2, ModControl::sync)), 0.0f);
+    EXPECT_FLOAT_EQ (rawParam (processor, modControlIndex (2, ModControl::rate)), 2.0f);
+}
+
+TEST (PluginState, ModeFollowsItsSavedName)
+{
+    struct Case
+    {
+        const char* name;
+        float expectedMode;
+    };
+    const Case cases[] = { { "Vowel", 13.0f }, { "Unused 40", 3.0f }, { "vowel", 3.0f }, { "", 3.0f } };
+    for (const auto& c : cases)
+    {
+        TestProcessor processor;
+        restore (processor, stateFromXml (juce::String (R"(<Tinplate><PARAM id="mode" value="3"/><ModeName name=")")
+                                          + c.name + "\"/></Tinplate>"));
+        EXPECT_EQ (rawParam (processor, param::mode), c.expectedMode) << c.name;
+    }
+}
+
+TEST (PluginState, PreferencesAreClampedExceptTheTheme)
+{
+    TestProcessor processor;
+    restore (processor, stateFromXml (R"(<Tinplate><UIPrefs theme="7" spice="-5" bpm="500" inputChannels="9"/></Tinplate>)"));
+    EXPECT_EQ (processor.getTheme(), 7);
+    EXPECT_EQ (processor.getSpice(), 0.0f);
+    EXPECT_EQ (processor.getTempo(), 300.0);
+    EXPECT_EQ (processor.getInputChannelMode(), 2);
+
+    restore (processor, stateFromXml (R"(<Tinplate><UIPrefs bpm="3"/></Tinplate>)"));
+    EXPECT_EQ (processor.getTempo(), 20.0);
+    EXPECT_EQ (processor.getTheme(), 3); // missing: default
+    EXPECT_EQ (processor.getSpice(), 50.0f);
+
+    // Without the child the preferences stay as they are.
+    processor.setSpice (80.0f);
+    restore (processor, stateFromXml (R"(<Tinplate/>)"));
+    EXPECT_EQ (processor.getSpice(), 80.0f);
+}
+
+TEST (PluginState, StepsAreRestoredUnclampedAndMissingOnesReadZero)
+{
+    TestProcessor processor;
+    processor.setStep (4, 4, 0.7f);
+    processor.setStep (0, 1, 0.7f);
+    restore (processor, stateFromXml (R"(<Tinplate><StepSequencer s0="2.5" m4s5="-3"/></Tinplate>)"));
+    EXPECT_EQ (processor.getStep (0, 0), 2.5f);
+    EXPECT_EQ (processor.getStep (4, 5), -3.0f);
+    EXPECT_EQ (processor.getStep (4, 4), 0.0f);
+    EXPECT_EQ (processor.getStep (0, 1), 0.0f);
+
+    // Without the child the steps stay as they are.
+    processor.setStep (2, 2, 0.4f);
+    restore (processor, stateFromXml (R"(<Tinplate/>)"));
+    EXPECT_EQ (processor.getStep (2, 2), 0.4f);
+}
+
+TEST (PluginState, UnreadableDataChangesNothing)
+{
+    TestProcessor processor;
+    setParam (processor, param::heat, 33.0f);
+    processor.setStep (1, 1, 0.5f);
+    bool callbackRan = false;
+    processor.presetAppliedCallback = [&] { callbackRan = true; };
+    const auto before = saveState (processor);
+
+    const char garbage[] = "not a state block at all";
+    processor.setStateInformation (garbage, (int) sizeof (garbage));
+    processor.setStateInformation (nullptr, 0);
+    auto truncated = before;
+    truncated.setSize (before.getSize() / 2);
+    restore (processor, truncated);
+
+    EXPECT_FALSE (processor.stateRestored);
+    EXPECT_FALSE (callbackRan);
+    EXPECT_EQ (saveState (processor), before);
+}
+
+TEST (PluginState, ParametersMissingFromAStateKeepTheirValuesThroughTheNextSave)
+{
+    TestProcessor processor;
+    setParam (processor, param::drvAmount, 77.0f);
+    restore (processor, stateFromXml (R"(<Tinplate><PARAM id="heat" value="10"/></Tinplate>)"));
+    EXPECT_EQ (rawParam (processor, param::drvAmount), 77.0f);
+
+    TestProcessor other;
+    restore (other, saveState (processor));
+    EXPECT_EQ (rawParam (other, param::drvAmount), 77.0f);
+    EXPECT_EQ (rawParam (other, param::heat), 10.0f);
+}
+
+TEST (PluginState, StandaloneKeepsNoHostState)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    TestProcessor standalone;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    ASSERT_EQ (standalone.wrapperType, juce::AudioProcessor::wrapperType_Standalone);
+
+    EXPECT_EQ (saveState (standalone).getSize(), 0u);
+
+    TestProcessor plugin;
+    setParam (plugin, param::heat, 61.0f);
+    setParam (standalone, param::heat, 5.0f);
+    restore (standalone, saveState (plugin));
+    EXPECT_EQ (rawParam (standalone, param::heat), 5.0f);
+    EXPECT_FALSE (standalone.stateRestored);
+}
