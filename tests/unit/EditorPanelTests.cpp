@@ -228,6 +228,11 @@ TEST_F (EditorPanel, MeterBallisticsPerTick)
 
 TEST_F (EditorPanel, SettingsHidesThePanelControlsAndTitles)
 {
+    auto* mode = processor.getParameterState().getParameter ("mode");
+    mode->setValueNotifyingHost (mode->convertTo0to1 (0.0f)); // Soft
+    EXPECT_TRUE (panel.knobFor ("drvAmount")->isVisible());
+    EXPECT_FALSE (panel.knobFor ("dlyTime")->isVisible());
+
     auto* lowCut = panel.knobFor ("fxLowCut");
     ASSERT_NE (lowCut, nullptr);
     EXPECT_TRUE (lowCut->isVisible());

@@ -280,7 +280,12 @@ void BlendComponent::showModeDials()
     if (settingsOpen || modeDials.empty())
         return;
 
-    const auto& row = registryRowForChoice (modeChoiceFromRaw (parameters.getRawParameterValue (id::mode)->load()));
+    // The parameter object, not the raw value: listeners run before the value tree's own copy updates.
+    auto* modeParameter = parameters.getParameter (id::mode);
+    if (modeParameter == nullptr)
+        return;
+    const auto& row = registryRowForChoice (
+        modeChoiceFromRaw (modeParameter->convertFrom0to1 (modeParameter->getValue())));
     for (auto& entry : modeDials)
     {
         entry.knob->setVisible (false);
