@@ -3,6 +3,7 @@
 #include "core/ParameterLayout.h"
 #include "core/PluginState.h"
 #include "core/StepCurve.h"
+#include "editor/FerrulePluginEditor.h"
 #include "presets/PresetFormat.h"
 
 namespace tinplate
@@ -263,7 +264,7 @@ void FerruleAudioProcessor::refreshIdleModulation() noexcept
 
 juce::AudioProcessorEditor* FerruleAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new FerrulePluginEditor (*this);
 }
 
 void FerruleAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

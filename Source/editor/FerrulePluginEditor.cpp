@@ -1,0 +1,129 @@
+#include "editor/FerrulePluginEditor.h"
+
+#include "core/ParameterLayout.h"
+
+namespace tinplate
+{
+
+FerrulePluginEditor::FerrulePluginEditor (FerruleAudioProcessor& p)
+    : AudioProcessorEditor (p), processor (p), panel (p)
+{
+    setLookAndFeel (&mainLookAndFeel);
+    chromeLookAndFeel.setScheme (FR::kDarkScheme);
+    FR::applyScheme (chromeLookAndFeel, FR::kDarkScheme);
+    reapplyScheme();
+
+    setResizable (true, isStandalone());
+    const auto design = designSize (currentScreenProfile(), getWidth(), getHeight());
+    const auto limits = resizeLimitsFor (design);
+    setResizeLimits (limits.minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight);
+    if (auto* constrainer = getConstrainer())
+        constrainer->setFixedAspectRatio ((double) design.x / (double) design.y);
+
+    hostLabel.setJustificationType (juce::Justification::centredRight);
+    hostLabel.setBorderSize ({});
+    hostLabel.setColour (juce::Label::textColourId, juce::Colour (0xFF808080));
+    hostLabel.setVisible (! isStandalone());
+    addChildComponent (hostLabel);
+
+    addAndMakeVisible (panel);
+    hostLabel.toFront (false); // the panel paints its whole area; the label sits in its top margin
+
+    processor.presetAppliedCallback = [this] {
+        panel.selectFirstActiveModulator();
+        panel.refreshSteps();
+        panel.syncSpiceFromProcessor();
+        reapplyScheme();
+    };
+    panel.onThemeChosen = [this] (int index) {
+        processor.setTheme (juce::jlimit (0, 3, index));
+        reapplyScheme();
+    };
+
+    setSize (design.x, design.y);
+    reapplyScheme();
+    keepKeyboardFocusWithHost (*this);
+    startTimerHz (30);
+}
+
+FerrulePluginEditor::~FerrulePluginEditor()
+{
+    processor.presetAppliedCallback = nullptr;
+    panel.onThemeChosen = nullptr;
+    stopTimer();
+    panel.setLookAndFeel (nullptr);
+    hostLabel.setLookAndFeel (nullptr);
+    setLookAndFeel (nullptr);
+}
+
+bool FerrulePluginEditor::isStandalone() const noexcept
+{
+    return processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
+}
+
+void FerrulePluginEditor::keepKeyboardFocusWithHost (juce::Component& root)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* button = dynamic_cast<juce::Button*> (child))
+            button->setWantsKeyboardFocus (false);
+        keepKeyboardFocusWithHost (*child);
+    }
+}
+
+void FerrulePluginEditor::reapplyScheme()
+{
+    const auto& scheme = FR::schemeForIndex (processor.getTheme());
+    mainLookAndFeel.setScheme (scheme);
+    FR::applyScheme (mainLookAndFeel, scheme);
+    sendLookAndFeelChange();
+    panel.applyTheme();
+    repaint();
+}
+
+void FerrulePluginEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (isStandalone() ? FR::kDarkScheme.colour (0)
+                              : mainLookAndFeel.findColour (juce::ResizableWindow::backgroundColourId));
+}
+
+void FerrulePluginEditor::resized()
+{
+    const auto b = getLocalBounds();
+    const auto design = designSize (currentScreenProfile(), b.getWidth(), b.getHeight());
+    hostLabel.setBounds (design.x - 228, 0, 220, 14);
+    panel.setBounds (0, 0, design.x, design.y);
+
+    const auto transform = letterboxTransform (b, design);
+    panel.setTransform (transform);
+    hostLabel.setTransform (transform);
+}
+
+void FerrulePluginEditor::refreshFromProcessor()
+{
+    panel.setMeterLevels (processor.getInputLevel(), processor.getOutputLevel());
+
+    const auto track = processor.getTrackName();
+    const auto hostText = track.isNotEmpty() ? "on: " + track : juce::String();
+    if (hostText != lastHostText)
+    {
+        lastHostText = hostText;
+        hostLabel.setText (hostText, juce::dontSendNotification);
+    }
+
+    panel.updateModulationRings();
+
+    auto& state = processor.getParameterState();
+    const int k = panel.selectedModulator;
+    const bool modsOn = state.getRawParameterValue (id::modsEnabled)->load() > 0.5f;
+    bool modulatorOn = false;
+    if (k >= 0 && k < kNumModulators)
+        if (auto* enabled = state.getRawParameterValue (modControlId (k, ModControl::on)))
+            modulatorOn = enabled->load() > 0.5f;
+    if (modsOn && modulatorOn)
+        panel.setPlayhead (processor.modPhase[(size_t) juce::jlimit (0, kNumModulators - 1, k)].load());
+    else
+        panel.setPlayhead (-1.0);
+}
+
+} // namespace tinplate

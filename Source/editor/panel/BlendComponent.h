@@ -1,0 +1,169 @@
+#pragma once
+
+#include "core/PluginProcessor.h"
+#include "editor/DropdownPanel.h"
+#include "editor/InlineDialog.h"
+#include "editor/LevelMeterComponent.h"
+#include "editor/PanelComboBox.h"
+#include "editor/StepperControl.h"
+#include "editor/panel/PanelLayout.h"
+#include "editor/panel/PanelLookAndFeels.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace tinplate
+{
+
+/** An empty well that reserves a control's place until the control itself arrives. */
+class ReservedSlotComponent : public juce::Component
+{
+public:
+    bool drawWell = true;
+    void paint (juce::Graphics&) override;
+};
+
+/** The main control panel: every control of the plug-in and the status line at its foot. */
+class BlendComponent : public juce::Component, public juce::Timer
+{
+public:
+    using ArrowButtonLookAndFeel = tinplate::ArrowButtonLookAndFeel;
+    using GearButtonLookAndFeel = tinplate::GearButtonLookAndFeel;
+    using FlatDotLookAndFeel = tinplate::FlatDotLookAndFeel;
+    using NoArrowComboLookAndFeel = tinplate::NoArrowComboLookAndFeel;
+    using RoundedComboLookAndFeel = tinplate::RoundedComboLookAndFeel;
+
+    explicit BlendComponent (FerruleAudioProcessor&);
+    ~BlendComponent() override;
+
+    //==============================================================================
+    void setMeterLevels (float inputLevel, float outputLevel);
+    void setPersistentStatus (const juce::String& text);
+    void showStatus (const juce::String& text, int ticks);
+    void updateModulationRings();
+    void setPlayhead (double phase);
+    void refreshSteps();
+    void selectFirstActiveModulator();
+    void syncSpiceFromProcessor();
+    void applyTheme();
+
+    std::function<void (int schemeIndex)> onThemeChosen;
+
+    int selectedModulator = 0;
+    int shapeCounter = 0;
+
+    //==============================================================================
+    juce::String statusText() const { return statusLine.getText(); }
+    juce::Colour statusColour() const { return statusLine.findColour (juce::Label::textColourId); }
+    int statusTicksLeft() const noexcept { return statusTicks; }
+    float meterLevel (bool output) const noexcept { return output ? outMeter.level : inMeter.level; }
+    double playhead() const noexcept { return playheadPhase; }
+    bool isSettingsOpen() const noexcept { return settingsOpen; }
+    void setSettingsOpen (bool open);
+    const PanelLayout& currentLayout() const noexcept { return layout; }
+    juce::Slider* knobFor (const juce::String& parameterId);
+
+    /** Scheme of the panel and whether it draws its faceplate and image knobs on this screen. */
+    const FR::Scheme& scheme() const noexcept;
+    bool drawsArt() const;
+
+    /** Opens a drop-down for a combo box, positioned against it above the status row. */
+    void openDropdown (FR::PanelComboBox& combo, std::vector<DropdownPanel::Item> items, bool showMarks);
+    InlineDialog& showDialog (const juce::String& title, const juce::String& message);
+    void closeDialog();
+    DropdownPanel* openDropdownPanel() const noexcept { return dropdown.get(); }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void timerCallback() override;
+
+private:
+    struct KnobWithLabel
+    {
+        juce::Slider knob { juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox };
+        juce::Label label;
+    };
+
+    struct ModeDialEntry
+    {
+        juce::String parameterId;
+        std::unique_ptr<juce::Slider> knob;
+        std::unique_ptr<juce::Label> label;
+    };
+
+    void buildTopBar();
+    void buildModeDials();
+    void buildLevels();
+    void buildChain();
+    void buildModulator();
+    void setUpKnob (juce::Slider&, juce::Label&, const juce::String& labelText);
+    void bindKnob (juce::Slider&, const juce::String& parameterId);
+    void showModeDials();
+    void selectModeItem (int itemId);
+    std::vector<juce::Component*> panelControls();
+    void closeDropdown();
+    PanelLayoutInputs layoutInputs() const;
+
+    FerruleAudioProcessor& processor;
+    juce::AudioProcessorValueTreeState& parameters;
+
+    // Look-and-feels first, so they outlive every control that uses them.
+    ArrowButtonLookAndFeel arrowLookAndFeel;
+    GearButtonLookAndFeel gearLookAndFeel;
+    FlatDotLookAndFeel flatDotLookAndFeel;
+    NoArrowComboLookAndFeel noArrowComboLookAndFeel;
+    RoundedComboLookAndFeel roundedComboLookAndFeel;
+    std::shared_ptr<FR::SkeuomorphicSkin> skin;
+
+    // Top bar.
+    juce::TextButton modePrev { "<" }, modeNext { ">" };
+    FR::PanelComboBox modeCombo;
+    FR::PanelComboBox presetBar;
+    juce::Label spiceLabel;
+    juce::Slider spiceKnob { juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox };
+    juce::TextButton randomButton { "Random" }, settingsButton;
+
+    // Mode dials, levels and chain.
+    std::vector<ModeDialEntry> modeDials;
+    LevelMeterComponent inMeter, outMeter;
+    juce::Label inLabel, outLabel;
+    KnobWithLabel vol, clip;
+    std::array<KnobWithLabel, (size_t) ChainKnob::count> chain;
+
+    // Modulator.
+    juce::TextButton masterOn { "On" }, destPrev { "<" }, destNext { ">" }, modOn { "Off" }, shiftLeft { "<" },
+        shiftRight { ">" }, flipButton { "Flip" }, clearButton { "Clear" }, shapeButton { "Shape" },
+        modRandom { "Random" }, syncButton { "Sync" };
+    FR::PanelComboBox destList, barsList, divList;
+    juce::Label barsLabel, divLabel, rateLabel;
+    StepperControl rateStepper;
+    KnobWithLabel depth, smoothing;
+    ReservedSlotComponent stepView;
+    ReservedSlotComponent settingsView;
+
+    juce::Label statusLine;
+
+    std::vector<std::unique_ptr<juce::SliderParameterAttachment>> attachments;
+    std::unique_ptr<juce::ButtonParameterAttachment> masterOnAttachment;
+    std::unique_ptr<juce::ParameterAttachment> modeAttachment;
+    std::map<juce::String, juce::Slider*> knobsById;
+
+    std::unique_ptr<DropdownPanel> dropdown;
+    juce::Component::SafePointer<FR::PanelComboBox> dropdownAnchor;
+    std::unique_ptr<InlineDialog> dialog;
+
+    PanelLayout layout;
+    int modeComboWidth = 160;
+    int statusTicks = 0;
+    juce::String persistentStatus;
+    bool settingsOpen = false;
+    bool ignoreModeChange = false;
+    double playheadPhase = -1.0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BlendComponent)
+};
+
+} // namespace tinplate
