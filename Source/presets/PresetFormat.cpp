@@ -21,6 +21,13 @@ bool isModulatorParameter (int index) noexcept
     return index >= param::firstModulatorControl && index < param::firstDial;
 }
 
+/** A number as a preset reads it: text that reads as no number, "nan" included, counts as 0, so a
+    hand-edited file can never put NaN into a control or a step. */
+float numberFrom (double number)
+{
+    return std::isnan (number) ? 0.0f : static_cast<float> (number);
+}
+
 double roundedToFourDecimals (float value)
 {
     return std::round (static_cast<double> (value) * 10000.0) / 10000.0;
@@ -54,7 +61,7 @@ void setFromValue (juce::RangedAudioParameter& parameter, const juce::var& value
     else
     {
         const auto& range = parameter.getNormalisableRange();
-        denormalised = juce::jlimit (range.start, range.end, static_cast<float> (static_cast<double> (value)));
+        denormalised = juce::jlimit (range.start, range.end, numberFrom (static_cast<double> (value)));
     }
     parameter.setValueNotifyingHost (parameter.convertTo0to1 (denormalised));
 }
@@ -104,7 +111,7 @@ void applyModulator (FerruleAudioProcessor& processor, int d, const juce::var& m
         return;
     const auto tokens = juce::StringArray::fromTokens (stepsText, ",", {});
     for (int s = 0; s < std::min (kNumSteps, tokens.size()); ++s)
-        processor.setStep (d, s, juce::jlimit (-1.0f, 1.0f, tokens[s].trim().getFloatValue()));
+        processor.setStep (d, s, juce::jlimit (-1.0f, 1.0f, numberFrom (tokens[s].trim().getDoubleValue())));
 }
 } // namespace
 

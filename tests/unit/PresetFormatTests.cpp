@@ -181,7 +181,7 @@ TEST (PresetFormat, StepsTextIsClampedAndPaddedWithZeros)
 {
     TestProcessor processor;
     ASSERT_TRUE (applyPreset (processor, parse (R"({"mode": "Soft", "modulators": {"Dial 2": {"on": true, "steps": "1,2,-3"},
-        "Volume": {"steps": "0.5,abc,0.25,,1,1,1,1,1,1,1,1,1,1,1,1,-0.75,0.9"}}})")));
+        "Volume": {"steps": "0.5,abc,0.25,,nan,1,1,1,1,1,1,1,1,1,1,1,-0.75,0.9"}}})")));
     const float dial2[16] = { 1, 1, -1 };
     for (int s = 0; s < 16; ++s)
         EXPECT_EQ (processor.getStep (4, s), dial2[s]) << s;
@@ -189,6 +189,7 @@ TEST (PresetFormat, StepsTextIsClampedAndPaddedWithZeros)
     EXPECT_EQ (processor.getStep (11, 1), 0.0f); // not a number
     EXPECT_EQ (processor.getStep (11, 2), 0.25f);
     EXPECT_EQ (processor.getStep (11, 3), 0.0f); // empty token
+    EXPECT_EQ (processor.getStep (11, 4), 0.0f); // "nan" is no number either
     EXPECT_EQ (processor.getStep (11, 15), 1.0f); // the 17th and 18th are ignored
     EXPECT_EQ (rawParam (processor, modControlIndex (4, ModControl::on)), 1.0f);
     EXPECT_EQ (rawParam (processor, modControlIndex (11, ModControl::on)), 0.0f); // only steps given
@@ -203,6 +204,7 @@ TEST (PresetFormat, MembersOfTheWrongTypeAreConvertedAndStrangersIgnored)
         "modeDials": {"dlyTime": "600", "dlyFeedback": 500, "direction": 2, "seqEnabled": true, "noSuchDial": 4,
                       "heat": 20},
         "tone": {"fxHiCut": 3},
+        "mix": {"morph": "nan"},
         "levels": "not an object",
         "modulators": {"Dial 1": {"on": "1", "sync": false, "rate": "3", "bars": "4", "divider": 6, "depth": 20,
                                   "smoothing": 0, "swing": 50},
@@ -214,6 +216,7 @@ TEST (PresetFormat, MembersOfTheWrongTypeAreConvertedAndStrangersIgnored)
     EXPECT_EQ (rawParam (processor, param::dlyFeedback), 110.0f); // limited to the range
     EXPECT_EQ (rawParam (processor, param::heat), 20.0f);         // any group may carry any parameter
     EXPECT_EQ (rawParam (processor, param::fxHiCut), 200.0f);
+    EXPECT_EQ (rawParam (processor, param::morph), 0.0f); // text that reads as no number counts as 0
     EXPECT_EQ (choiceIndex (processor, param::direction), 1);
     EXPECT_EQ (rawParam (processor, modControlIndex (0, ModControl::on)), 0.0f); // modulator IDs are not dials
 
