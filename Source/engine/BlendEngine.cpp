@@ -156,10 +156,11 @@ void BlendEngine::copyDry (const juce::AudioBuffer<float>& input, int n)
 
     if (input.hasBeenCleared())
     {
+        // The whole copy, not just this call's length: a later, longer silent call skips this step
+        // and must not read what an earlier loud call left behind.
         if (! dryIsClear)
         {
-            for (int ch = 0; ch < channels; ++ch)
-                dryCopy.clear (ch, 0, count);
+            dryCopy.clear();
             dryIsClear = true;
         }
         return;

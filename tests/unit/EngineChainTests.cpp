@@ -115,6 +115,22 @@ TEST_F (EngineFixture, VolumeAtMinusSixtyIsSilenceAndHeatKeepsSilenceSilent)
     EXPECT_EQ (out.getMagnitude (1, kBlock), 0.0f);
 }
 
+TEST_F (EngineFixture, SilentInputAfterLoudAudioLeavesNoStaleDrySignal)
+{
+    // Dry-only output, so any leftover in the dry copy is heard directly.
+    auto s = neutral();
+    s.chain.morph = 0.0f;
+    run (makeInput (2, kBlock, 0.9f), s);
+
+    juce::AudioBuffer<float> shortSilence (2, 64), longSilence (2, kBlock);
+    shortSilence.clear();
+    longSilence.clear();
+    run (shortSilence, s);
+    const auto out = run (longSilence, s);
+    for (int ch = 0; ch < 2; ++ch)
+        EXPECT_EQ (out.getMagnitude (ch, 0, kBlock), 0.0f) << "channel " << ch;
+}
+
 TEST_F (EngineFixture, DynamicsWeightsTheWetSignalByTheEnvelope)
 {
     auto s = neutral();
