@@ -133,7 +133,9 @@ BlendEngine::ChainCoefficients BlendEngine::computeChain (int engineMode, double
     }
 
     const double highCut = juce::jlimit (200.0, 20000.0, (double) s.chain.fxHiCut);
-    c.highCutOn = highCut < 19999.0;
+    // At or above Nyquist there is nothing to cut, and the low-pass would be unstable there
+    // (sessions below 40 kHz with the corner near the top of its range).
+    c.highCutOn = highCut < 19999.0 && highCut < 0.5 * fs;
     if (c.highCutOn)
         c.highCut = BiquadCoefficients::lowPass (fs, highCut, q);
 

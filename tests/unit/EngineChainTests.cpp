@@ -96,6 +96,26 @@ TEST_F (EngineFixture, MorphZeroGivesTheCeilingClippedDrySignalTimesVolume)
         EXPECT_NEAR (out.getSample (1, i), c * v * std::tanh (input.getSample (1, i) / c), 1e-6f);
 }
 
+TEST (EngineChain, HighCutAboveNyquistOfALowSampleRateCutsNothing)
+{
+    // At 32 kHz an 18 kHz corner lies above Nyquist: the output is that of no high cut at all.
+    constexpr double rate = 32000.0;
+    const auto input = makeInput (2, kBlock);
+    BlendEngine withCut, withoutCut;
+    withCut.prepare (2, kBlock, rate, neutral());
+    withoutCut.prepare (2, kBlock, rate, neutral());
+    auto s = neutral();
+    s.chain.fxHiCut = 18000.0f;
+    juce::AudioBuffer<float> a (2, kBlock), b (2, kBlock);
+    for (int call = 0; call < 20; ++call)
+    {
+        withCut.process (kCopyMode, input, a, rate, s);
+        withoutCut.process (kCopyMode, input, b, rate, neutral());
+    }
+    for (int i = 0; i < kBlock; i += 17)
+        ASSERT_EQ (a.getSample (0, i), b.getSample (0, i)) << i;
+}
+
 TEST_F (EngineFixture, VolumeAtMinusSixtyIsSilenceAndHeatKeepsSilenceSilent)
 {
     auto s = neutral();
