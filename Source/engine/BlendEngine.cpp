@@ -133,7 +133,9 @@ BlendEngine::ChainCoefficients BlendEngine::computeChain (int engineMode, double
     }
 
     const double highCut = juce::jlimit (200.0, 20000.0, (double) s.chain.fxHiCut);
-    c.highCutOn = highCut < 19999.0;
+    // At or above Nyquist there is nothing to cut, and the low-pass would be unstable there
+    // (sessions below 40 kHz with the corner near the top of its range).
+    c.highCutOn = highCut < 19999.0 && highCut < 0.5 * fs;
     if (c.highCutOn)
         c.highCut = BiquadCoefficients::lowPass (fs, highCut, q);
 
@@ -156,10 +158,11 @@ void BlendEngine::copyDry (const juce::AudioBuffer<float>& input, int n)
 
     if (input.hasBeenCleared())
     {
+        // The whole copy, not just this call's length: a later, longer silent call skips this step
+        // and must not read what an earlier loud call left behind.
         if (! dryIsClear)
         {
-            for (int ch = 0; ch < channels; ++ch)
-                dryCopy.clear (ch, 0, count);
+            dryCopy.clear();
             dryIsClear = true;
         }
         return;

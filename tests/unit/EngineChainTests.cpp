@@ -96,6 +96,26 @@ TEST_F (EngineFixture, MorphZeroGivesTheCeilingClippedDrySignalTimesVolume)
         EXPECT_NEAR (out.getSample (1, i), c * v * std::tanh (input.getSample (1, i) / c), 1e-6f);
 }
 
+TEST (EngineChain, HighCutAboveNyquistOfALowSampleRateCutsNothing)
+{
+    // At 32 kHz an 18 kHz corner lies above Nyquist: the output is that of no high cut at all.
+    constexpr double rate = 32000.0;
+    const auto input = makeInput (2, kBlock);
+    BlendEngine withCut, withoutCut;
+    withCut.prepare (2, kBlock, rate, neutral());
+    withoutCut.prepare (2, kBlock, rate, neutral());
+    auto s = neutral();
+    s.chain.fxHiCut = 18000.0f;
+    juce::AudioBuffer<float> a (2, kBlock), b (2, kBlock);
+    for (int call = 0; call < 20; ++call)
+    {
+        withCut.process (kCopyMode, input, a, rate, s);
+        withoutCut.process (kCopyMode, input, b, rate, neutral());
+    }
+    for (int i = 0; i < kBlock; i += 17)
+        ASSERT_EQ (a.getSample (0, i), b.getSample (0, i)) << i;
+}
+
 TEST_F (EngineFixture, VolumeAtMinusSixtyIsSilenceAndHeatKeepsSilenceSilent)
 {
     auto s = neutral();
@@ -113,6 +133,22 @@ TEST_F (EngineFixture, VolumeAtMinusSixtyIsSilenceAndHeatKeepsSilenceSilent)
     fresh.process (kCopyMode, silence, out, kRate, s);
     EXPECT_EQ (out.getMagnitude (0, kBlock), 0.0f);
     EXPECT_EQ (out.getMagnitude (1, kBlock), 0.0f);
+}
+
+TEST_F (EngineFixture, SilentInputAfterLoudAudioLeavesNoStaleDrySignal)
+{
+    // Dry-only output, so any leftover in the dry copy is heard directly.
+    auto s = neutral();
+    s.chain.morph = 0.0f;
+    run (makeInput (2, kBlock, 0.9f), s);
+
+    juce::AudioBuffer<float> shortSilence (2, 64), longSilence (2, kBlock);
+    shortSilence.clear();
+    longSilence.clear();
+    run (shortSilence, s);
+    const auto out = run (longSilence, s);
+    for (int ch = 0; ch < 2; ++ch)
+        EXPECT_EQ (out.getMagnitude (ch, 0, kBlock), 0.0f) << "channel " << ch;
 }
 
 TEST_F (EngineFixture, DynamicsWeightsTheWetSignalByTheEnvelope)
