@@ -122,8 +122,6 @@ namespace tinplate
     X(probCrossfade, "Probabilistic - Crossfade", 0, 50, 0.1, 1, 0, 0, false) \
     X(probStereo, "Probabilistic - Stereo", 0, 100, 1, 1, 0, 100, false)
 
-// Float main controls: X(id, name, start, end, step, skew, default)
-// The remaining main controls (mode, direction, modsEnabled, smoothShape) are choices and a switch.
 namespace id
 {
     inline constexpr const char* morph = "morph";

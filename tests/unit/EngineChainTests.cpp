@@ -23,6 +23,15 @@ EngineSettings neutral()
     return s;
 }
 
+/** Largest |sample| by a plain scan (JUCE's vectorised magnitude can report a stray denormal). */
+float peakOf (const juce::AudioBuffer<float>& buffer, int channel)
+{
+    float peak = 0.0f;
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        peak = std::max (peak, std::abs (buffer.getSample (channel, i)));
+    return peak;
+}
+
 juce::AudioBuffer<float> makeInput (int channels, int n, float amplitude = 0.5f, int seed = 7)
 {
     juce::AudioBuffer<float> b (channels, n);
@@ -121,7 +130,7 @@ TEST_F (EngineFixture, VolumeAtMinusSixtyIsSilenceAndHeatKeepsSilenceSilent)
     auto s = neutral();
     s.chain.outputVolDb = -60.0f;
     const auto loud = run (makeInput (2, kBlock), s);
-    EXPECT_EQ (loud.getMagnitude (0, kBlock), 0.0f);
+    EXPECT_EQ (peakOf (loud, 0), 0.0f);
 
     // A fresh engine: the DC blocker of the one above still rings.
     BlendEngine fresh;
@@ -131,8 +140,8 @@ TEST_F (EngineFixture, VolumeAtMinusSixtyIsSilenceAndHeatKeepsSilenceSilent)
     juce::AudioBuffer<float> silence (2, kBlock), out (2, kBlock);
     silence.clear();
     fresh.process (kCopyMode, silence, out, kRate, s);
-    EXPECT_EQ (out.getMagnitude (0, kBlock), 0.0f);
-    EXPECT_EQ (out.getMagnitude (1, kBlock), 0.0f);
+    EXPECT_EQ (peakOf (out, 0), 0.0f);
+    EXPECT_EQ (peakOf (out, 1), 0.0f);
 }
 
 TEST_F (EngineFixture, SilentInputAfterLoudAudioLeavesNoStaleDrySignal)
@@ -148,7 +157,7 @@ TEST_F (EngineFixture, SilentInputAfterLoudAudioLeavesNoStaleDrySignal)
     run (shortSilence, s);
     const auto out = run (longSilence, s);
     for (int ch = 0; ch < 2; ++ch)
-        EXPECT_EQ (out.getMagnitude (ch, 0, kBlock), 0.0f) << "channel " << ch;
+        EXPECT_EQ (peakOf (out, ch), 0.0f) << "channel " << ch;
 }
 
 TEST_F (EngineFixture, DynamicsWeightsTheWetSignalByTheEnvelope)
