@@ -8,8 +8,9 @@ export CCACHE_BASEDIR := $(CURDIR)/..
 deps:
 	@scripts/install-deps.sh
 
+# Configure once; afterwards ninja re-runs CMake by itself whenever the build description changes.
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@test -f $(BUILD_DIR)/build.ninja || cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)

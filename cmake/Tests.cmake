@@ -22,12 +22,15 @@ target_compile_definitions(tinplate_host_test PRIVATE
 target_link_libraries(tinplate_host_test PRIVATE
   juce::juce_audio_processors juce::juce_audio_utils
   juce::juce_recommended_config_flags juce::juce_recommended_warning_flags
-  PkgConfig::TINPLATE_CODECS)
+  PkgConfig::TINPLATE_CODECS X11::X11)
 add_dependencies(tinplate_host_test Tinplate_VST3 Tinplate_LV2 tinplate-render)
 set(TINPLATE_ARTEFACTS "${CMAKE_BINARY_DIR}/Tinplate_artefacts/$<CONFIG>")
-add_test(NAME host.plugins COMMAND tinplate_host_test
+add_test(NAME host.plugins COMMAND "${CMAKE_SOURCE_DIR}/tests/host/run-with-display.sh" $<TARGET_FILE:tinplate_host_test>
   "${TINPLATE_ARTEFACTS}/VST3/Tinplate.vst3" "${TINPLATE_ARTEFACTS}/LV2/Tinplate.lv2" $<TARGET_FILE:tinplate-render>)
-set_tests_properties(host.plugins PROPERTIES TIMEOUT 300)
+# A HOME of its own keeps the host on the bundles just built (not ones installed in ~/.lv2) and the
+# plug-in away from the user's preset file.
+file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/host-test-home")
+set_tests_properties(host.plugins PROPERTIES TIMEOUT 300 ENVIRONMENT "HOME=${CMAKE_BINARY_DIR}/host-test-home")
 
 add_test(NAME tools.render_cli COMMAND "${CMAKE_SOURCE_DIR}/tests/tools/render_cli.sh"
   $<TARGET_FILE:tinplate-render> "${CMAKE_SOURCE_DIR}/samples")

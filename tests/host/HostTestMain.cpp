@@ -4,11 +4,24 @@
 #include <juce_events/juce_events.h>
 
 #include <cmath>
+#include <atomic>
 #include <iostream>
+#include <thread>
+
+// Xlib's process-wide error handler, declared here to keep X11's macros out of the JUCE headers.
+extern "C"
+{
+    using XErrorHandlerFunction = int (*) (void*, void*);
+    XErrorHandlerFunction XSetErrorHandler (XErrorHandlerFunction);
+}
 
 namespace
 {
 int failures = 0;
+
+/** A bare virtual display has no window manager, and some window-manager requests then fail; Xlib's
+    default handler would end the process, so errors are ignored as a desktop session would. */
+int ignoreXError (void*, void*) { return 0; }
 
 void check (bool condition, const juce::String& what)
 {
@@ -189,6 +202,78 @@ void testPresetAndState (const juce::String& bundle)
     check (again == state, "the restored instance saves the same state, steps included");
 }
 
+/** Opens the plug-in's editor in a real window while audio runs, resizes it to its limits, paints it and
+    closes it again, twice. Needs an X display; without one the step is skipped and says so. */
+void testEditor (const juce::String& bundle)
+{
+    std::cout << "VST3 editor " << bundle << std::endl;
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+    {
+        std::cout << "  skip  no display for the editor (run under Xvfb)" << std::endl;
+        return;
+    }
+
+    juce::VST3PluginFormat format;
+    auto plugin = load (format, bundle);
+    check (plugin != nullptr, "the bundle loads for the editor");
+    if (plugin == nullptr)
+        return;
+    plugin->setPlayConfigDetails (2, 2, 48000.0, 512);
+    plugin->prepareToPlay (48000.0, 512);
+
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        while (running)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    buffer.setSample (ch, i, 0.3f * std::sin (0.05f * (float) i));
+            plugin->processBlock (buffer, midi);
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    });
+
+    const auto pump = [] (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); };
+    for (int round = 0; round < 2; ++round)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        check (editor != nullptr, "the editor opens");
+        if (editor == nullptr)
+            break;
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        editor->setVisible (true);
+        pump (300);
+        check (editor->getWidth() == 720 && editor->getHeight() == 572,
+               "it opens at 720 x 572 (" + juce::String (editor->getWidth()) + " x " + juce::String (editor->getHeight()) + ")");
+
+        editor->setSize (576, 457);
+        pump (150);
+        // At the fixed 720:572 aspect the smallest width gives 457.6 pixels of height: either rounding will do.
+        check (editor->getWidth() == 576 && std::abs (editor->getHeight() - 457) <= 1,
+               "it resizes to the smallest size (" + juce::String (editor->getWidth()) + " x " + juce::String (editor->getHeight()) + ")");
+        editor->setSize (1800, 1430);
+        pump (150);
+        check (editor->getWidth() == 1800 && editor->getHeight() == 1430,
+               "it resizes to the largest size (" + juce::String (editor->getWidth()) + " x " + juce::String (editor->getHeight()) + ")");
+
+        const auto snapshot = editor->createComponentSnapshot (editor->getLocalBounds());
+        check (snapshot.isValid(), "it paints");
+
+        plugin->editorBeingDeleted (editor.get());
+        editor.reset();
+        pump (100);
+    }
+
+    running = false;
+    audio.join();
+    check (blocks > 0, "audio ran while the editor opened and closed");
+    plugin->releaseResources();
+}
+
 void testLv2 (const juce::String& bundle)
 {
     std::cout << "LV2 " << bundle << std::endl;
@@ -221,8 +306,10 @@ int main (int argc, char** argv)
         return 2;
     }
     juce::ScopedJuceInitialiser_GUI juce;
+    XSetErrorHandler (ignoreXError);
     testVst3 (juce::File (argv[1]).getFullPathName(), expectedParameters (argv[3]));
     testPresetAndState (juce::File (argv[1]).getFullPathName());
+    testEditor (juce::File (argv[1]).getFullPathName());
     testLv2 (juce::File (argv[2]).getFullPathName());
     std::cout << (failures == 0 ? "all host checks passed" : juce::String (failures) + " host checks failed") << std::endl;
     return failures == 0 ? 0 : 1;
