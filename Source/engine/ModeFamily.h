@@ -82,17 +82,25 @@ public:
     virtual int requestedResolution (const EngineSettings& settings) const noexcept = 0;
 };
 
-/** Copies input channel min(ch, inputs - 1) to every output channel; the plain-copy mode stage. */
-inline void copyInputToOutput (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output, int numSamples)
+/** Copies input channel min(ch, inputs - 1) into destination channels 0 .. channels - 1, so a mono input
+    feeds every channel; a silent or channel-less input clears them instead. */
+inline void spreadInputChannels (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& destination,
+                                 int channels, int numSamples)
 {
     const int inputs = input.getNumChannels();
-    for (int ch = 0; ch < output.getNumChannels(); ++ch)
+    for (int ch = 0; ch < channels; ++ch)
     {
-        if (inputs > 0)
-            output.copyFrom (ch, 0, input, juce::jmin (ch, inputs - 1), 0, numSamples);
+        if (inputs > 0 && ! input.hasBeenCleared())
+            destination.copyFrom (ch, 0, input, juce::jmin (ch, inputs - 1), 0, numSamples);
         else
-            output.clear (ch, 0, numSamples);
+            destination.clear (ch, 0, numSamples);
     }
+}
+
+/** The plain-copy mode stage: every output channel from its input channel. */
+inline void copyInputToOutput (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output, int numSamples)
+{
+    spreadInputChannels (input, output, output.getNumChannels(), numSamples);
 }
 
 } // namespace tinplate

@@ -110,15 +110,7 @@ void LeadMode::processBlock (const FamilyCall& call, const EngineSettings& setti
 
 void LeadMode::fillWork (const juce::AudioBuffer<float>& input, int channels, int n)
 {
-    const int inputs = input.getNumChannels();
-    if (input.hasBeenCleared())
-    {
-        for (int ch = 0; ch < channels; ++ch)
-            work.clear (ch, 0, n);
-        return;
-    }
-    for (int ch = 0; ch < channels; ++ch)
-        work.copyFrom (ch, 0, input, std::min (ch, inputs - 1), 0, n);
+    spreadInputChannels (input, work, channels, n);
 }
 
 void LeadMode::runPreEq (float drive, double rate, int channels, int n) noexcept
