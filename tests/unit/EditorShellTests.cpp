@@ -179,6 +179,19 @@ TEST (EditorShell, TimerCarriesMetersAndHostLabel)
 {
     FerruleAudioProcessor processor;
     FerrulePluginEditor editor (processor);
+
+    // One block's peaks reach both meters on the next tick (the attack is instant).
+    processor.prepareToPlay (48000.0, 64);
+    juce::AudioBuffer<float> block (2, 64);
+    block.clear();
+    block.setSample (0, 10, 0.5f);
+    block.setSample (1, 20, -0.25f);
+    juce::MidiBuffer midi;
+    processor.processBlock (block, midi);
+    ASSERT_GT (processor.getOutputLevel(), 0.0f);
+    editor.refreshFromProcessor();
+    EXPECT_FLOAT_EQ (editor.getPanel().meterLevel (false), 0.5f);
+    EXPECT_FLOAT_EQ (editor.getPanel().meterLevel (true), processor.getOutputLevel());
     juce::AudioProcessor::TrackProperties track;
     track.name = "Bass DI";
     processor.updateTrackProperties (track);
