@@ -131,6 +131,36 @@ TEST (EditorHelp, EveryLineFollowsTheAuthoringRules)
     }
 }
 
+TEST (EditorHelp, NoDialLineRepeatsItsOwnLabel)
+{
+    // Every label a dial shows on the panel, for every mode that shows it, plus the fixed knobs.
+    std::set<std::pair<juce::String, juce::String>> labelled {
+        { "fxLowCut", "Low Cut" }, { "heat", "Tube" }, { "fxHiCut", "High Cut" }, { "dynamics", "Dynamics" },
+        { "dynRelease", "Release" }, { "morph", "Mix" }, { "outputVolDb", "Vol" }, { "clipCeilingDb", "Clip" },
+        { "modDepth", "Depth" }, { "smoothing", "Smoothing" },
+    };
+    for (int engineMode = 0; engineMode < 40; ++engineMode)
+        for (int mathOp = 0; mathOp < 10; ++mathOp)
+            for (int position = 0; position < 5; ++position)
+                if (const auto slot = modeDialLayout (engineMode, mathOp, position); ! slot.isEmpty())
+                    labelled.insert ({ slot.parameterId, slot.label });
+    ASSERT_GT (labelled.size(), 60u);
+
+    const auto table = shippedTable();
+    for (const auto& [key, label] : labelled)
+    {
+        const auto found = table.find (key.toStdString());
+        ASSERT_NE (found, table.end()) << key;
+        // The label as a whole word, also with a plural or verb "s" ("Tilts" repeats "Tilt").
+        juce::StringArray words;
+        words.addTokens (found->second.toLowerCase().retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789 "), " ", {});
+        const auto name = label.toLowerCase();
+        const auto line = " " + words.joinIntoString (" ") + " ";
+        EXPECT_FALSE (line.contains (" " + name + " ") || line.contains (" " + name + "s "))
+            << key << " (" << label << "): " << found->second;
+    }
+}
+
 TEST (EditorHelp, GivenLinesAreVerbatim)
 {
     EXPECT_EQ (lookupHelp ("drvAmount"), "Sets how hard the signal is pushed into the shaper.");

@@ -82,6 +82,19 @@ TEST (EditorPanelLayout, NarrowListAndWideWindow)
     // A very wide panel keeps the 674 column centred.
     p = desktopPanelLayout ({ 0, 0, 1200, 572 }, in);
     EXPECT_EQ (p.section (PanelSection::topBar).getX(), 14 + (1172 - 674) / 2);
+
+    // A narrow panel keeps the top bar's right-hand controls in view: the preset bar gives way first, then the
+    // gap between the mode selector and the Spice label.
+    in.modeComboWidth = 160;
+    p = desktopPanelLayout ({ 0, 0, 600, 572 }, in); // visible column 572: right end at 14 + 560
+    EXPECT_EQ (p.settings, R (550, 26, 24, 24));
+    EXPECT_EQ (p.spiceLabel.getX(), 400);
+    EXPECT_EQ (p.presetBar, R (246, 26, 146, 24)); // space 400 - 238 = 162
+    p = desktopPanelLayout ({ 0, 0, 420, 572 }, in);
+    EXPECT_EQ (p.settings.getRight(), 420 - 26);
+    EXPECT_EQ (p.presetBar.getWidth(), 0);
+    EXPECT_EQ (p.modeCombo.getWidth(), 160);
+
     EXPECT_EQ (modeComboWidthFor (50), 120);
     EXPECT_EQ (modeComboWidthFor (130), 170);
     EXPECT_EQ (modeComboWidthFor (300), 200);

@@ -101,14 +101,17 @@ PanelLayout desktopPanelLayout (R bounds, const PanelLayoutInputs& in)
     const int L = bounds.getX() + 14 + juce::jmax (0, (area.getWidth() - 674) / 2);
     const int y = bounds.getY();
     const int R0 = L + 674;
+    // The top bar's controls hang from the right end of what is visible, so a narrow panel squeezes the
+    // preset bar first and then the gap before the Spice controls, instead of pushing them out of view.
+    const int visibleColumn = juce::jlimit (0, 674, area.getWidth());
 
     // Top bar.
     p.section (PanelSection::topBar) = { L, y + 14, 674, 48 };
     const int y0 = y + 26;
     p.modePrev = { L + 12, y0, 24, 24 };
-    p.modeCombo = { L + 38, y0, juce::jmin (in.modeComboWidth, 624), 24 };
+    p.modeCombo = { L + 38, y0, juce::jmax (0, juce::jmin (in.modeComboWidth, visibleColumn - 50)), 24 };
     p.modeNext = { p.modeCombo.getRight() + 2, y0, 24, 24 };
-    int right = L + 662;
+    int right = L + visibleColumn - 12;
     p.settings = { right - 24, y0, 24, 24 };
     right = p.settings.getX() - 6;
     p.random = { right - 62, y0, 62, 24 };
