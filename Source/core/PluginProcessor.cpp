@@ -88,7 +88,7 @@ void FerruleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     float peak = 0.0f;
     for (int ch = 0; ch < output.getNumChannels(); ++ch)
         peak = std::max (peak, output.getMagnitude (ch, 0, output.getNumSamples()));
-    outputLevel = peak;
+    outputLevel.store (peak, std::memory_order_relaxed);
 }
 
 void FerruleAudioProcessor::processPluginBlock (juce::AudioBuffer<float>& buffer)
@@ -100,8 +100,8 @@ void FerruleAudioProcessor::processPluginBlock (juce::AudioBuffer<float>& buffer
     float peak = 0.0f;
     for (int ch = 0; ch < inputChannels; ++ch)
         peak = std::max (peak, buffer.getMagnitude (getChannelIndexInProcessBlockBuffer (true, 0, ch), 0, n));
-    inputLevel = peak;
-    secondInputLevel = 0.0f;
+    inputLevel.store (peak, std::memory_order_relaxed);
+    secondInputLevel.store (0.0f, std::memory_order_relaxed);
 
     auto output = getBusBuffer (buffer, false, 0);
     const int engineMode = currentEngineModeNow();

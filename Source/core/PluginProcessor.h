@@ -65,9 +65,9 @@ public:
     juce::var writePreset() const;
     bool applyPreset (const juce::var& preset);
 
-    float getInputLevel() const noexcept { return inputLevel; }
-    float getSecondInputLevel() const noexcept { return secondInputLevel; }
-    float getOutputLevel() const noexcept { return outputLevel; }
+    float getInputLevel() const noexcept { return inputLevel.load (std::memory_order_relaxed); }
+    float getSecondInputLevel() const noexcept { return secondInputLevel.load (std::memory_order_relaxed); }
+    float getOutputLevel() const noexcept { return outputLevel.load (std::memory_order_relaxed); }
     int getCurrentLatency() const noexcept { return currentLatency; }
     double getStoredSampleRate() const noexcept { return storedSampleRate; }
 
@@ -119,8 +119,9 @@ public:
     std::array<std::atomic<double>, kNumModulators> modPhase {};
     std::array<double, kNumModulators> modFreePhase {};
     ModOverrides modOverrides {};
-    std::array<float, kNumModulators> modValue {};
-    std::array<bool, kNumModulators> modActive {};
+    // Published by the audio thread for the editor's rings; atomics so the polling is not a data race.
+    std::array<std::atomic<float>, kNumModulators> modValue {};
+    std::array<std::atomic<bool>, kNumModulators> modActive {};
 
 private:
     bool isStandalone() const noexcept { return wrapperType == wrapperType_Standalone; }
@@ -142,9 +143,10 @@ private:
     juce::AudioBuffer<float> inputScratch;
     int preparedBlockSize = 0;
 
-    float inputLevel = 0.0f;
-    float secondInputLevel = 0.0f;
-    float outputLevel = 0.0f;
+    // Written by the audio thread, polled by the editor: relaxed atomics, a stale value only shows in a meter.
+    std::atomic<float> inputLevel { 0.0f };
+    std::atomic<float> secondInputLevel { 0.0f };
+    std::atomic<float> outputLevel { 0.0f };
     int currentLatency = 0;
     double storedSampleRate = 44100.0;
 

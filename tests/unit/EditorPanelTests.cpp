@@ -169,6 +169,18 @@ TEST (EditorPanelValueTexts, ChainControls)
     EXPECT_TRUE (chainValueText ("drvAmount", 3.0).isEmpty());
 }
 
+TEST (EditorPanelValueTexts, KnobsCarryTheUnitOfTheirParameter)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { id::fxLowCut, " Hz" },  { id::dynRelease, " ms" }, { id::outputVolDb, " dB" }, { id::clipCeilingDb, " dBFS" },
+        { id::morph, "%" },       { id::drvAmount, "%" },    { id::dlyTime, " ms" },     { id::vocAttack, " ms" },
+        { id::crsRate, " Hz" },   { id::bpfRate2, " Hz" },   { id::hfEmphasis, " dB" },  { id::hlxPitch, " st" },
+        { id::granPitch, " st" }, { id::crsBits, "" },       { id::resolution, "" },     { id::relayCrossfade, "%" },
+    };
+    for (const auto& [paramId, suffix] : cases)
+        EXPECT_EQ (unitSuffixFor (paramId), juce::String (suffix)) << paramId;
+}
+
 class EditorPanel : public ::testing::Test
 {
 protected:

@@ -35,6 +35,22 @@ juce::String unitSuffixFor (const juce::String& id)
         return " dB";
     if (id == id::clipCeilingDb)
         return " dBFS";
+
+    // Mode dials in other units than percent.
+    for (const char* msDial : { id::vocAttack, id::vocRelease, id::mathDelay, id::dlyTime, id::hlxTime, id::acdDecay,
+                                id::psDelay, id::relayTime, id::starsDecay, id::granSize })
+        if (id == msDial)
+            return " ms";
+    for (const char* hzDial : { id::acdCutoff, id::crsRate, id::bpfRate1, id::bpfRate2, id::bpfRate3 })
+        if (id == hzDial)
+            return " Hz";
+    if (id == id::hfEmphasis)
+        return " dB";
+    if (id == id::hlxPitch || id == id::granPitch)
+        return " st";
+    for (const char* countDial : { id::resolution, id::crsBits, id::scrubScale, id::relayPulse, id::rsnPitch })
+        if (id == countDial)
+            return {};
     return "%";
 }
 
