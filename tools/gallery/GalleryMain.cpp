@@ -9,6 +9,7 @@
 #include "core/ModeRegistry.h"
 #include "editor/ArtKeys.h"
 #include "editor/HelpTable.h"
+#include "editor/PluginLookAndFeel.h"
 #include "editor/panel/PanelLookAndFeels.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -178,6 +179,14 @@ public:
         back.labelMode = true;
         back.setScheme (s);
         FR::applyScheme (back, s);
+        // As the panel does: chevrons, gear and "Back" take the button text colour of the flat look.
+        const auto buttonText = FR::buttonTextColour (s, nullptr);
+        for (auto* lf : { static_cast<juce::LookAndFeel_V4*> (&arrows), static_cast<juce::LookAndFeel_V4*> (&gear),
+                          static_cast<juce::LookAndFeel_V4*> (&back) })
+        {
+            lf->setColour (juce::TextButton::textColourOffId, buttonText);
+            lf->setColour (juce::TextButton::textColourOnId, buttonText);
+        }
         toggle.setClickingTogglesState (true);
         toggle.setToggleState (true, juce::dontSendNotification);
         for (auto* b : { &prev, &next, &settingsButton, &backButton, &plain, &toggle })
