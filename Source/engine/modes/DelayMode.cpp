@@ -56,8 +56,8 @@ void DelayMode::processBlock (const FamilyCall& call, const EngineSettings& sett
     const double tone = juce::jlimit (-100.0f, 100.0f, s.dlyTone) / 100.0;
     const double lowCorner = tone < 0.0 ? 18000.0 * std::pow (0.044444446, -tone) : 18000.0;
     const double highCorner = tone > 0.0 ? 20.0 * std::pow (60.0, tone) : 20.0;
-    const float aLow = onePoleCoefficient (lowCorner, sampleRate);
-    const float aHigh = onePoleCoefficient (highCorner, sampleRate);
+    const RepeatsLoopShape shape { onePoleCoefficient (lowCorner, sampleRate), onePoleCoefficient (highCorner, sampleRate),
+                                   loopDrive, feedback };
 
     const int lineLength = channels.front().line.size();
     double target = juce::jlimit (20.0f, 1200.0f, s.dlyTime) * 0.001 * sampleRate;
@@ -79,12 +79,7 @@ void DelayMode::processBlock (const FamilyCall& call, const EngineSettings& sett
             auto& c = channels[(size_t) ch];
             const float x = in[ch][i];
             const float r = c.line.readBehind (writeIndex, currentDelay);
-            c.toneLow += aLow * (r - c.toneLow);
-            c.toneHigh += aHigh * (c.toneLow - c.toneHigh);
-            const float e = std::tanh ((c.toneLow - c.toneHigh) * loopDrive) / loopDrive;
-            c.line.write (writeIndex, e * feedback + x);
-
-            const float repeats = outputGain * e;
+            const float repeats = outputGain * c.closeLoop (writeIndex, r, x, shape);
             out[ch][i] = x + repeats;
             if (reverbOn)
                 reverb.feed (ch, i, repeats);
@@ -100,10 +95,7 @@ void DelayMode::processBlock (const FamilyCall& call, const EngineSettings& sett
 void DelayMode::clear()
 {
     for (auto& c : channels)
-    {
-        c.line.clear();
-        c.toneLow = c.toneHigh = 0.0f;
-    }
+        c.clear();
     reverb.clear();
     writeIndex = 0;
     currentDelay = -1.0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ModeFamily.h"
-#include "engine/dsp/FractionalDelayLine.h"
+#include "engine/dsp/RepeatsLoopChannel.h"
 #include "engine/dsp/RepeatsReverb.h"
 
 #include <vector>
@@ -20,13 +20,7 @@ protected:
     void clear() override;
 
 private:
-    struct ChannelState
-    {
-        FractionalDelayLine line;
-        float toneLow = 0.0f, toneHigh = 0.0f;
-    };
-
-    std::vector<ChannelState> channels;
+    std::vector<RepeatsLoopChannel> channels;
     RepeatsReverb reverb;
     int writeIndex = 0;
     double currentDelay = -1.0; // samples; negative until the first call sets it

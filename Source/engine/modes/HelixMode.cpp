@@ -51,6 +51,7 @@ void HelixMode::processBlock (const FamilyCall& call, const EngineSettings& sett
     const float space = juce::jlimit (0.0f, 1.0f, s.hlxSpace / 100.0f);
     const float feedback = juce::jlimit (0.0f, 0.95f, s.hlxFeedback / 100.0f);
     const double ratio = std::pow (2.0, juce::jlimit (-24.0f, 24.0f, s.hlxPitch) / 12.0);
+    const RepeatsLoopShape shape { lowPassCoefficient, highPassCoefficient, loopDrive, feedback };
 
     const int lineLength = channels.front().line.size();
     const double w = (double) window;
@@ -88,12 +89,7 @@ void HelixMode::processBlock (const FamilyCall& call, const EngineSettings& sett
             auto& c = channels[(size_t) ch];
             const float x = in[ch][i];
             const float m = gainA * c.line.readBehind (writeIndex, delayA) + gainB * c.line.readBehind (writeIndex, delayB);
-            c.loopLow += lowPassCoefficient * (m - c.loopLow);
-            c.loopHigh += highPassCoefficient * (c.loopLow - c.loopHigh);
-            const float y = std::tanh ((c.loopLow - c.loopHigh) * loopDrive) / loopDrive;
-            c.line.write (writeIndex, y * feedback + x);
-
-            const float repeats = outputGain * y;
+            const float repeats = outputGain * c.closeLoop (writeIndex, m, x, shape);
             out[ch][i] = x + repeats;
             if (reverbOn)
                 reverb.feed (ch, i, repeats);
@@ -110,10 +106,7 @@ void HelixMode::clear()
 {
     // The shifter phase runs on: it only sets where the heads sit in their window.
     for (auto& c : channels)
-    {
-        c.line.clear();
-        c.loopLow = c.loopHigh = 0.0f;
-    }
+        c.clear();
     reverb.clear();
     writeIndex = 0;
     currentDelay = -1.0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ModeFamily.h"
-#include "engine/dsp/FractionalDelayLine.h"
+#include "engine/dsp/RepeatsLoopChannel.h"
 #include "engine/dsp/RepeatsReverb.h"
 
 #include <vector>
@@ -20,13 +20,7 @@ protected:
     void clear() override;
 
 private:
-    struct ChannelState
-    {
-        FractionalDelayLine line;
-        float loopLow = 0.0f, loopHigh = 0.0f;
-    };
-
-    std::vector<ChannelState> channels;
+    std::vector<RepeatsLoopChannel> channels;
     RepeatsReverb reverb;
     int window = 16;    // shifter window, samples
     int writeIndex = 0;
