@@ -1,5 +1,7 @@
 #include "engine/modes/DelayMode.h"
 
+#include "engine/modes/RunnableLineChannels.h"
+
 #include <cmath>
 
 namespace tinplate
@@ -35,16 +37,15 @@ void DelayMode::prepare (const FamilyPrepare& spec, const EngineSettings&)
 
 void DelayMode::processBlock (const FamilyCall& call, const EngineSettings& settings)
 {
-    const int numChannels = std::min (call.input.getNumChannels(), call.output.getNumChannels());
-    const int numSamples = call.numSamples;
-    if (numChannels < 1 || numSamples < 1 || channels.empty() || channels.front().line.empty()
-        || (int) channels.size() < numChannels)
+    const int numChannels = runnableLineChannels (call, channels);
+    if (numChannels == 0)
         return;
 
     if (isClean())
         clear();
     markDirty();
 
+    const int numSamples = call.numSamples;
     const auto& s = settings.delay;
     const float drive = juce::jlimit (0.0f, 1.0f, s.dlyDrive / 100.0f);
     const float loopDrive = 1.0f + 11.0f * drive;

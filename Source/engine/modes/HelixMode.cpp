@@ -1,5 +1,7 @@
 #include "engine/modes/HelixMode.h"
 
+#include "engine/modes/RunnableLineChannels.h"
+
 #include <cmath>
 
 namespace tinplate
@@ -34,16 +36,15 @@ void HelixMode::prepare (const FamilyPrepare& spec, const EngineSettings&)
 
 void HelixMode::processBlock (const FamilyCall& call, const EngineSettings& settings)
 {
-    const int numChannels = std::min (call.input.getNumChannels(), call.output.getNumChannels());
-    const int numSamples = call.numSamples;
-    if (numChannels < 1 || numSamples < 1 || channels.empty() || channels.front().line.empty()
-        || (int) channels.size() < numChannels)
+    const int numChannels = runnableLineChannels (call, channels);
+    if (numChannels == 0)
         return;
 
     if (isClean())
         clear();
     markDirty();
 
+    const int numSamples = call.numSamples;
     const auto& s = settings.helix;
     const float drive = juce::jlimit (0.0f, 1.0f, s.hlxDrive / 100.0f);
     const float loopDrive = 1.0f + 11.0f * drive;

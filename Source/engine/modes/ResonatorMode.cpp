@@ -1,5 +1,7 @@
 #include "engine/modes/ResonatorMode.h"
 
+#include "engine/modes/RunnableLineChannels.h"
+
 #include <cmath>
 
 namespace tinplate
@@ -41,16 +43,15 @@ void ResonatorMode::prepare (const FamilyPrepare& spec, const EngineSettings&)
 
 void ResonatorMode::processBlock (const FamilyCall& call, const EngineSettings& settings)
 {
-    const int numChannels = std::min (call.input.getNumChannels(), call.output.getNumChannels());
-    const int numSamples = call.numSamples;
-    if (numChannels < 1 || numSamples < 1 || channels.empty() || channels.front().line.empty()
-        || (int) channels.size() < numChannels)
+    const int numChannels = runnableLineChannels (call, channels);
+    if (numChannels == 0)
         return;
 
     if (isClean())
         clear();
     markDirty();
 
+    const int numSamples = call.numSamples;
     const auto& s = settings.resonator;
     const double h = std::pow (0.0375, (double) juce::jlimit (0.0f, 1.0f, s.rsnDamp / 100.0f));
     const double a = 1.0 - std::exp (-twoPi * 16000.0 * h / sampleRate);
