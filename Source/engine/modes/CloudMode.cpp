@@ -1,5 +1,6 @@
 #include "engine/modes/CloudMode.h"
 
+#include "engine/modes/CallChannels.h"
 #include "engine/modes/GranularRounding.h"
 
 #include <cmath>
@@ -91,27 +92,20 @@ void CloudMode::addGrain (Grain& g, int numChannels, float* sums) const noexcept
 
 void CloudMode::processBlock (const FamilyCall& call, const EngineSettings& settings)
 {
-    const int inputs = call.input.getNumChannels();
-    const int numChannels = juce::jmin (call.output.getNumChannels(), history.numChannels(), maxChannels);
-
-    if (inputs <= 0 || numChannels <= 0 || history.isEmpty())
+    const CallChannels<maxChannels> io (call, history.numChannels());
+    if (io.numChannels == 0 || history.isEmpty())
         return;
 
     if (isClean())
         clear();
     markDirty();
 
-    const int n = juce::jmin (call.numSamples, call.output.getNumSamples(), call.input.getNumSamples());
+    const int numChannels = io.numChannels;
+    const int n = io.numSamples;
+    const auto& in = io.in;
+    const auto& out = io.out;
     // The rings were sized for the prepared rate, so every sample count follows it.
     const auto p = computeParameters (settings.cloud, preparedSampleRate);
-
-    std::array<const float*, maxChannels> in {};
-    std::array<float*, maxChannels> out {};
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        in[(size_t) ch] = call.input.getReadPointer (juce::jmin (ch, inputs - 1));
-        out[(size_t) ch] = call.output.getWritePointer (ch);
-    }
 
     for (int i = 0; i < n; ++i)
     {

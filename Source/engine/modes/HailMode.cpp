@@ -1,5 +1,6 @@
 #include "engine/modes/HailMode.h"
 
+#include "engine/modes/CallChannels.h"
 #include "engine/modes/GranularRounding.h"
 #include "engine/modes/HailPatterns.h"
 
@@ -122,30 +123,25 @@ float HailMode::readBehind (int ring, int distance) const noexcept
 
 void HailMode::processBlock (const FamilyCall& call, const EngineSettings& settings)
 {
-    const int inputs = call.input.getNumChannels();
-    const int numChannels = juce::jmin (call.output.getNumChannels(), maxChannels);
-
-    if (inputs <= 0 || numChannels <= 0 || numRings <= 0)
+    const CallChannels<maxChannels> io (call, maxChannels);
+    if (io.numChannels == 0 || numRings <= 0)
         return;
 
     if (isClean())
         clear();
     markDirty();
 
-    const int n = juce::jmin (call.numSamples, call.output.getNumSamples(), call.input.getNumSamples());
+    const int numChannels = io.numChannels;
+    const int n = io.numSamples;
+    const auto& in = io.in;
+    const auto& out = io.out;
     const auto p = computeParameters (settings.hail);
     const bool stereo = numChannels >= 2;
     const bool drawPans = stereo && p.stereo > 0.0f;
 
-    std::array<const float*, maxChannels> in {};
-    std::array<float*, maxChannels> out {};
     std::array<int, maxChannels> ringOf {};
     for (int ch = 0; ch < numChannels; ++ch)
-    {
-        in[(size_t) ch] = call.input.getReadPointer (juce::jmin (ch, inputs - 1));
-        out[(size_t) ch] = call.output.getWritePointer (ch);
         ringOf[(size_t) ch] = juce::jmin (ch, numRings - 1);
-    }
 
     for (int i = 0; i < n; ++i)
     {
