@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/modes/CrushMode.h"
+#include "support/BlockFamilyRig.h"
 
 #include <cmath>
 #include <set>
@@ -23,38 +24,11 @@ Signal testSignal (int channels, int length, double rate, float amplitude = 0.7f
     return x;
 }
 
-struct CrushRig
+struct CrushRig : test::BlockFamilyRig<CrushMode>
 {
-    CrushMode crush;
-    EngineSettings settings;
-    double rate;
-    int block;
+    CrushMode& crush = family;
 
-    CrushRig (int channels, double sampleRate, int blockSize = 128) : rate (sampleRate), block (blockSize)
-    {
-        FamilyPrepare setup;
-        setup.numChannels = channels;
-        setup.maxBlockSize = blockSize;
-        setup.sampleRate = sampleRate;
-        crush.prepare (setup, settings);
-    }
-
-    Signal run (const Signal& x)
-    {
-        const int channels = (int) x.size(), length = (int) x[0].size();
-        Signal y = x;
-        juce::AudioBuffer<float> in (channels, block), out (channels, block);
-        for (int start = 0; start < length; start += block)
-        {
-            const int n = std::min (block, length - start);
-            for (int ch = 0; ch < channels; ++ch)
-                in.copyFrom (ch, 0, x[(size_t) ch].data() + start, n);
-            crush.processBlock ({ 30, in, out, n, rate }, settings);
-            for (int ch = 0; ch < channels; ++ch)
-                std::copy (out.getReadPointer (ch), out.getReadPointer (ch) + n, y[(size_t) ch].begin() + start);
-        }
-        return y;
-    }
+    CrushRig (int channels, double sampleRate, int blockSize = 128) : BlockFamilyRig (30, channels, sampleRate, blockSize) {}
 };
 
 /** The crusher from its formulas: seeded generator, double clock, ties-to-even bits, one-pole tone. */

@@ -2,6 +2,7 @@
 
 #include "engine/BlendEngine.h"
 #include "engine/modes/DriveFamily.h"
+#include "support/BlockFamilyRig.h"
 
 #include <cmath>
 #include <vector>
@@ -29,38 +30,9 @@ Signal testSignal (int channels, int length)
 }
 
 /** Prepares a drive family and runs a signal through it in fixed-size calls. */
-struct DriveRig
+struct DriveRig : test::BlockFamilyRig<DriveFamily>
 {
-    DriveFamily family;
-    EngineSettings settings;
-    int block;
-
-    explicit DriveRig (int channels = 2, int blockSize = 200, double rate = kRate) : block (blockSize)
-    {
-        FamilyPrepare setup;
-        setup.numChannels = channels;
-        setup.maxBlockSize = blockSize;
-        setup.sampleRate = rate;
-        family.prepare (setup, settings);
-    }
-
-    Signal run (const Signal& x, double rate = kRate)
-    {
-        const int channels = (int) x.size(), length = (int) x[0].size();
-        Signal y ((size_t) channels, std::vector<float> ((size_t) length));
-        juce::AudioBuffer<float> in (channels, block), out (channels, block);
-        for (int start = 0; start < length; start += block)
-        {
-            const int n = std::min (block, length - start);
-            for (int ch = 0; ch < channels; ++ch)
-                in.copyFrom (ch, 0, x[(size_t) ch].data() + start, n);
-            FamilyCall call { 18, in, out, n, rate };
-            family.processBlock (call, settings);
-            for (int ch = 0; ch < channels; ++ch)
-                std::copy (out.getReadPointer (ch), out.getReadPointer (ch) + n, y[(size_t) ch].begin() + start);
-        }
-        return y;
-    }
+    explicit DriveRig (int channels = 2, int blockSize = 200) : BlockFamilyRig (18, channels, kRate, blockSize) {}
 };
 
 /** The drive routine written out from its formulas, in double precision, with its own oversampler. */

@@ -6,6 +6,7 @@
 #include "engine/dsp/FastTanh.h"
 #include "engine/dsp/LeadVibrato.h"
 #include "engine/modes/LeadMode.h"
+#include "support/BlockFamilyRig.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -36,37 +37,11 @@ Signal guitarSignal (int channels, int length, float amplitude)
     return x;
 }
 
-struct LeadRig
+struct LeadRig : test::BlockFamilyRig<LeadMode>
 {
-    LeadMode lead;
-    EngineSettings settings;
-    int block;
+    LeadMode& lead = family;
 
-    explicit LeadRig (int channels = 2, int blockSize = 256) : block (blockSize)
-    {
-        FamilyPrepare setup;
-        setup.numChannels = channels;
-        setup.maxBlockSize = blockSize;
-        setup.sampleRate = kRate;
-        lead.prepare (setup, settings);
-    }
-
-    Signal run (const Signal& x)
-    {
-        const int channels = (int) x.size(), length = (int) x[0].size();
-        Signal y = x;
-        juce::AudioBuffer<float> in (channels, block), out (channels, block);
-        for (int start = 0; start < length; start += block)
-        {
-            const int n = std::min (block, length - start);
-            for (int ch = 0; ch < channels; ++ch)
-                in.copyFrom (ch, 0, x[(size_t) ch].data() + start, n);
-            lead.processBlock ({ 24, in, out, n, kRate }, settings);
-            for (int ch = 0; ch < channels; ++ch)
-                std::copy (out.getReadPointer (ch), out.getReadPointer (ch) + n, y[(size_t) ch].begin() + start);
-        }
-        return y;
-    }
+    explicit LeadRig (int channels = 2, int blockSize = 256) : BlockFamilyRig (24, channels, kRate, blockSize) {}
 };
 
 /** Impulse response of the echo's band-limiting (one-pole low-pass at 2800 Hz, then minus its 220 Hz low-pass). */
