@@ -156,12 +156,12 @@ float FerruleAudioProcessor::mixModulatorValue (double phase) const noexcept
     return applyModDepth (parameterTable.raw (param::morph), x, controls.depth, 0.0f, 100.0f);
 }
 
-void FerruleAudioProcessor::clockModulators (int numSamples, const TempoSource& tempo) noexcept
+void FerruleAudioProcessor::clockModulators (int numSamples, const TempoSource& tempoSource) noexcept
 {
     for (int d = 0; d < kNumModulators; ++d)
     {
         const auto controls = ModulatorControls::read (parameterTable, d);
-        const auto clock = clockModulator (controls, tempo, storedSampleRate, modPhase[(size_t) d].load(),
+        const auto clock = clockModulator (controls, tempoSource, storedSampleRate, modPhase[(size_t) d].load(),
                                            modFreePhase[(size_t) d]);
         blockControls[(size_t) d] = controls;
         blockClocks[(size_t) d] = clock;
@@ -174,7 +174,7 @@ void FerruleAudioProcessor::clockModulators (int numSamples, const TempoSource& 
 
     modActive[0] = blockControls[0].active;
     modValue[0] = mixModulatorValue (blockClocks[0].phase);
-    blockTempo = tempo.engineTempo();
+    blockTempo = tempoSource.engineTempo();
 }
 
 ModOverride FerruleAudioProcessor::modEntry (int destination, double phase) const noexcept

@@ -94,7 +94,7 @@ public:
 
     /** Clocks the twelve patterns for a block of numSamples and publishes their start phases and the
         Mix modulator's value at the block start. */
-    void clockModulators (int numSamples, const TempoSource& tempo) noexcept;
+    void clockModulators (int numSamples, const TempoSource& tempoSource) noexcept;
 
     /** Runs the engine over a block, in 64-sample sub-blocks while a modulator moves or a spectral
         resolution change is under way. blockOffset is where this piece starts within the clocked block. */

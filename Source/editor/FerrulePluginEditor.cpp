@@ -17,8 +17,8 @@ FerrulePluginEditor::FerrulePluginEditor (FerruleAudioProcessor& p)
     const auto design = designSize (currentScreenProfile(), getWidth(), getHeight());
     const auto limits = resizeLimitsFor (design);
     setResizeLimits (limits.minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight);
-    if (auto* constrainer = getConstrainer())
-        constrainer->setFixedAspectRatio ((double) design.x / (double) design.y);
+    if (auto* aspectConstrainer = getConstrainer())
+        aspectConstrainer->setFixedAspectRatio ((double) design.x / (double) design.y);
 
     hostLabel.setJustificationType (juce::Justification::centredRight);
     hostLabel.setBorderSize ({});

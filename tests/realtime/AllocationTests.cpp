@@ -106,8 +106,8 @@ TEST_P (ProcessBlockRealtime, NoAllocationLockOrFileAccessAtAnyBlockSize)
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryMode, ProcessBlockRealtime, ::testing::Range (0, tinplate::kNumRegistryModes),
-                          [] (const auto& info) {
-                              return juce::String (tinplate::kBlendModeRegistry[info.param].name)
+                          [] (const auto& testInfo) {
+                              return juce::String (tinplate::kBlendModeRegistry[testInfo.param].name)
                                   .removeCharacters (" ")
                                   .toStdString();
                           });

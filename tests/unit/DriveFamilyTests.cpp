@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P (
                        // Soft's bias and Fold's symmetry left set from before switch the DC blocker on.
                        DriveCase { "GrowlWithBiasLeftSet", with (driveSettings (5, 70), 0, 100, 40, 0, 0, 60) },
                        DriveCase { "SoftWithSymmetryLeftSet", with (driveSettings (0, 60), 0, 100, 0, 50, 0, 0) }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (DriveFamily, AmountZeroPassesInputUnchangedEvenWithCrushAndTone)
 {

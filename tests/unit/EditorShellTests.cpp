@@ -122,11 +122,13 @@ TEST (EditorShell, OpensAtDesignSizeWithLimitsAndAspect)
                    editor.getIndexOfChildComponent (&editor.getPanel())); // drawn over the panel's margin
 
         // Every button leaves the keyboard to the host.
-        std::function<void (juce::Component&)> check = [&] (juce::Component& c) {
-            for (auto* child : c.getChildren())
+        std::function<void (juce::Component&)> check = [&] (juce::Component& parent) {
+            for (auto* child : parent.getChildren())
             {
                 if (auto* b = dynamic_cast<juce::Button*> (child))
+                {
                     EXPECT_FALSE (b->getWantsKeyboardFocus()) << b->getButtonText();
+                }
                 check (*child);
             }
         };
