@@ -62,6 +62,15 @@ protected:
     virtual void clear() {}
 
     void markDirty() noexcept { clean = false; }
+
+    /** Start of a routine that keeps history: a family found clean clears first, so coming back to it
+        starts from silence, and it is dirty from now on. */
+    void beginRun()
+    {
+        if (clean)
+            clear();
+        clean = false;
+    }
     void markClean() noexcept { clean = true; }
 
 private:

@@ -33,9 +33,7 @@ void BandpassMode::processBlock (const FamilyCall& call, const EngineSettings& s
     if (numChannels < 1 || n < 1 || (int) channels.size() < numChannels)
         return;
 
-    if (isClean())
-        clear();
-    markDirty();
+    beginRun();
 
     const auto& s = settings.bandpass;
     const double fs = call.sampleRate > 0.0 ? call.sampleRate : 44100.0;

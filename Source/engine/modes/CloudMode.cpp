@@ -96,9 +96,7 @@ void CloudMode::processBlock (const FamilyCall& call, const EngineSettings& sett
     if (io.numChannels == 0 || history.isEmpty())
         return;
 
-    if (isClean())
-        clear();
-    markDirty();
+    beginRun();
 
     const int numChannels = io.numChannels;
     const int n = io.numSamples;

@@ -34,9 +34,7 @@ void CrushMode::processBlock (const FamilyCall& call, const EngineSettings& sett
         || n > output.getNumSamples() || n > input.getNumSamples())
         return;
 
-    if (isClean())
-        clear(); // coming back to this mode starts from silence
-    markDirty();
+    beginRun();
 
     const auto& c = settings.crush;
     const double fs = call.sampleRate;

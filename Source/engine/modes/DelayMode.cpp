@@ -41,9 +41,7 @@ void DelayMode::processBlock (const FamilyCall& call, const EngineSettings& sett
     if (numChannels == 0)
         return;
 
-    if (isClean())
-        clear();
-    markDirty();
+    beginRun();
 
     const int numSamples = call.numSamples;
     const auto& s = settings.delay;

@@ -127,9 +127,7 @@ void HailMode::processBlock (const FamilyCall& call, const EngineSettings& setti
     if (io.numChannels == 0 || numRings <= 0)
         return;
 
-    if (isClean())
-        clear();
-    markDirty();
+    beginRun();
 
     const int numChannels = io.numChannels;
     const int n = io.numSamples;

@@ -40,9 +40,7 @@ void HelixMode::processBlock (const FamilyCall& call, const EngineSettings& sett
     if (numChannels == 0)
         return;
 
-    if (isClean())
-        clear();
-    markDirty();
+    beginRun();
 
     const int numSamples = call.numSamples;
     const auto& s = settings.helix;

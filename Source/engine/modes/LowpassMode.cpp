@@ -21,9 +21,7 @@ void LowpassMode::processBlock (const FamilyCall& call, const EngineSettings& se
     if (numChannels < 1 || n < 1 || (int) channels.size() < numChannels)
         return;
 
-    if (isClean())
-        clear();
-    markDirty();
+    beginRun();
 
     const auto& s = settings.lowpass;
     const double fs = call.sampleRate > 0.0 ? call.sampleRate : 44100.0;

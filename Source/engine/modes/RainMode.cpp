@@ -130,9 +130,7 @@ void RainMode::processBlock (const FamilyCall& call, const EngineSettings& setti
     if (io.numChannels == 0 || history.isEmpty())
         return;
 
-    if (isClean())
-        clear();
-    markDirty();
+    beginRun();
 
     const int numChannels = io.numChannels;
     const int n = io.numSamples;

@@ -47,9 +47,7 @@ void ResonatorMode::processBlock (const FamilyCall& call, const EngineSettings& 
     if (numChannels == 0)
         return;
 
-    if (isClean())
-        clear();
-    markDirty();
+    beginRun();
 
     const int numSamples = call.numSamples;
     const auto& s = settings.resonator;

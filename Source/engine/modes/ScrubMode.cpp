@@ -26,9 +26,7 @@ void ScrubMode::processChannel (int channel, const float* input, float* output, 
         || channels[(size_t) channel].history.empty())
         return;
 
-    if (isClean())
-        clear();
-    markDirty();
+    beginRun();
 
     const auto& s = settings.scrub;
     const double fs = sampleRate;

@@ -20,9 +20,7 @@ void VowelMode::processBlock (const FamilyCall& call, const EngineSettings& sett
     if (numChannels < 1 || n < 1 || (int) channels.size() < numChannels)
         return;
 
-    if (isClean())
-        clear();
-    markDirty();
+    beginRun();
 
     const auto& s = settings.vowel;
     const double fs = call.sampleRate > 0.0 ? call.sampleRate : 44100.0;
