@@ -263,9 +263,16 @@ void testEditor (const juce::String& bundle)
         const auto snapshot = editor->createComponentSnapshot (editor->getLocalBounds());
         check (snapshot.isValid(), "it paints");
 
+        // JUCE's X11 embedding answers the plug-in window's own resizes with asynchronous callbacks that
+        // hold on to the embedding component: let them all run, take the window off the desktop, and
+        // delete the editor from the message queue behind them, as a host closing a window would.
+        pump (500);
+        editor->setVisible (false);
+        editor->removeFromDesktop();
+        pump (200);
         plugin->editorBeingDeleted (editor.get());
-        editor.reset();
-        pump (100);
+        juce::MessageManager::callAsync ([doomed = editor.release()] { delete doomed; });
+        pump (200);
     }
 
     running = false;
