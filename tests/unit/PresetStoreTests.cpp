@@ -10,12 +10,13 @@ using namespace tinplate::testing;
 
 namespace
 {
-/** A processor whose user presets live in a fresh temporary folder, removed afterwards. */
+/** A processor whose user presets live in a fresh folder, removed afterwards. The folder sits in
+    the test run's private home, so test processes running side by side never share one. */
 class PresetStoreTest : public ::testing::Test
 {
 protected:
     PresetStoreTest()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+        : folder (juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                       .getNonexistentChildFile ("tinplate-presets", "", false))
     {
     }
