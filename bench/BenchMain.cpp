@@ -2,7 +2,7 @@
 // through the real processor with default parameters, at block 512 and block 64.
 #include "core/ModeRegistry.h"
 #include "core/ParameterIds.h"
-#include "core/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <cmath>
 #include <cstdio>

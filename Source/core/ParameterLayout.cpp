@@ -1,6 +1,6 @@
 #include "core/ParameterLayout.h"
 #include "core/ModeRegistry.h"
-#include "engine/modes/HailPatterns.h"
+#include "core/HailPatterns.h"
 
 namespace tinplate
 {

@@ -1,7 +1,7 @@
 #include "core/SettingsSnapshot.h"
 #include "core/ModeRegistry.h"
 #include "core/ParameterTable.h"
-#include "engine/modes/HailPatterns.h"
+#include "core/HailPatterns.h"
 
 #include <algorithm>
 #include <cmath>

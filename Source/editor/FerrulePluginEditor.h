@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 #include "editor/PluginLookAndFeel.h"
 #include "editor/panel/BlendComponent.h"
 

@@ -1,7 +1,7 @@
 #include "presets/PresetFormat.h"
 #include "core/ModeRegistry.h"
 #include "core/ParameterLayout.h"
-#include "core/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "presets/PresetStore.h"
 #include "presets/PresetFormat.h"
-#include "core/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 #include "BinaryData.h"
 

@@ -3,7 +3,7 @@
 #include "core/ModeRegistry.h"
 #include "core/ParameterIds.h"
 #include "core/ParameterLayout.h"
-#include "core/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 

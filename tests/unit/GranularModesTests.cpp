@@ -2,7 +2,7 @@
 
 #include "engine/modes/CloudMode.h"
 #include "engine/modes/HailMode.h"
-#include "engine/modes/HailPatterns.h"
+#include "core/HailPatterns.h"
 #include "engine/modes/RainMode.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ParameterIds.h"
-#include "core/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 namespace
 {

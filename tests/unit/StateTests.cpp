@@ -2,7 +2,7 @@
 
 #include "ModulatorTestSupport.h"
 #include "core/ParameterLayout.h"
-#include "core/PluginState.h"
+#include "plugin/PluginState.h"
 
 using namespace tinplate;
 using namespace tinplate::testing;

@@ -1,5 +1,5 @@
 // Paints the editor and its widgets headless into PNG files, one per scheme and screen class.
-#include "core/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 #include "editor/DropdownPanel.h"
 #include "editor/FerrulePluginEditor.h"
 #include "editor/InlineDialog.h"
@@ -12,42 +12,17 @@
 #include "editor/PluginLookAndFeel.h"
 #include "editor/panel/PanelLookAndFeels.h"
 
+#include "GallerySupport.h"
+
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include <cmath>
 #include <iostream>
 
-namespace tinplate
+namespace tinplate::gallery
 {
 namespace
 {
-const char* const kSchemeFiles[] = { "light", "dark", "cream", "steel" };
-
-bool writePng (const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-    return out.openedOk() && png.writeImageToStream (image, out);
-}
-
-juce::Image snapshot (juce::Component& c, float scale = 1.0f)
-{
-    return c.createComponentSnapshot (c.getLocalBounds(), true, scale);
-}
-
-const char* kindFile (ScreenKind kind)
-{
-    switch (kind)
-    {
-        case ScreenKind::tablet:         return "tablet";
-        case ScreenKind::phoneLandscape: return "phone-landscape";
-        case ScreenKind::phonePortrait:  return "phone-portrait";
-        case ScreenKind::desktop:        break;
-    }
-    return "desktop";
-}
-
 /** Editors in every scheme and screen class, with live-looking meters and a status message. */
 int renderEditors (const juce::File& dir)
 {
@@ -327,16 +302,7 @@ int renderWidgets (const juce::File& dir)
     }
     return written;
 }
+const SheetRegistration editorSheets ("editors", renderEditors);
+const SheetRegistration widgetSheets ("widgets", renderWidgets);
 } // namespace
-} // namespace tinplate
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI gui;
-    const juce::File dir = juce::File::getCurrentWorkingDirectory().getChildFile (argc > 1 ? argv[1] : "out/gallery");
-    dir.createDirectory();
-
-    const int written = tinplate::renderEditors (dir) + tinplate::renderWidgets (dir);
-    std::cout << "gallery: " << written << " images in " << dir.getFullPathName() << std::endl;
-    return written > 0 ? 0 : 1;
-}
+} // namespace tinplate::gallery

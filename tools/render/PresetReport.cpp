@@ -1,6 +1,6 @@
 #include "PresetReport.h"
 
-#include "core/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <cmath>
 

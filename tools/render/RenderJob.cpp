@@ -2,7 +2,7 @@
 
 #include "core/ModeRegistry.h"
 #include "core/ParameterLayout.h"
-#include "core/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 #include "PresetReport.h"
 
 #include <chrono>

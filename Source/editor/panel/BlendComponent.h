@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 #include "editor/DropdownPanel.h"
 #include "editor/InlineDialog.h"
 #include "editor/LevelMeterComponent.h"

@@ -2,7 +2,7 @@
 
 #include "engine/modes/CallChannels.h"
 #include "engine/modes/GranularRounding.h"
-#include "engine/modes/HailPatterns.h"
+#include "core/HailPatterns.h"
 
 #include <algorithm>
 #include <cmath>

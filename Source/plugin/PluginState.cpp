@@ -1,7 +1,7 @@
-#include "core/PluginState.h"
+#include "plugin/PluginState.h"
 #include "core/ModeRegistry.h"
 #include "core/ParameterLayout.h"
-#include "core/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 namespace tinplate
 {

@@ -1,4 +1,4 @@
-#include "engine/modes/HailPatterns.h"
+#include "core/HailPatterns.h"
 
 #include <iterator>
 
