@@ -34,3 +34,9 @@ set_tests_properties(host.plugins PROPERTIES TIMEOUT 300 ENVIRONMENT "HOME=${CMA
 
 add_test(NAME tools.render_cli COMMAND "${CMAKE_SOURCE_DIR}/tests/tools/render_cli.sh"
   $<TARGET_FILE:tinplate-render> "${CMAKE_SOURCE_DIR}/samples")
+
+# The standalone application end to end on a virtual display (skipped without one).
+add_test(NAME standalone.autorun COMMAND "${CMAKE_SOURCE_DIR}/tests/host/run-with-display.sh"
+  "${CMAKE_SOURCE_DIR}/tests/standalone/autorun_e2e.sh" "${TINPLATE_ARTEFACTS}/Standalone/Tinplate"
+  "${CMAKE_SOURCE_DIR}/samples")
+set_tests_properties(standalone.autorun PROPERTIES TIMEOUT 420 SKIP_RETURN_CODE 77)
