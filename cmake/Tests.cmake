@@ -8,7 +8,8 @@ target_link_libraries(tinplate_tests PRIVATE GTest::gtest)
 gtest_discover_tests(tinplate_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 
 # Real-time rules: a counting allocator replaces global operator new for this executable only.
-add_executable(tinplate_realtime_tests tests/realtime/RealtimeMain.cpp tests/realtime/AllocationTests.cpp)
+add_executable(tinplate_realtime_tests tests/realtime/RealtimeMain.cpp tests/realtime/AllocationTests.cpp
+  tests/realtime/StandaloneAllocationTests.cpp)
 tinplate_use_shared_code(tinplate_realtime_tests)
 target_link_libraries(tinplate_realtime_tests PRIVATE GTest::gtest)
 gtest_discover_tests(tinplate_realtime_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)

@@ -1,6 +1,7 @@
 #include "editor/AudioTabComponent.h"
 
 #include "editor/AudioResampling.h"
+#include "editor/RowLayout.h"
 
 namespace tinplate
 {
@@ -218,14 +219,10 @@ void AudioTabComponent::resized()
 {
     auto area = getLocalBounds().reduced (16);
     auto row = area.removeFromTop (std::min (36, area.getHeight()));
-    const auto take = [&row] (juce::Component& c, int width, int gap) {
-        c.setBounds (row.removeFromLeft (std::min (width, row.getWidth())));
-        row.removeFromLeft (std::min (gap, row.getWidth()));
-    };
-    take (play, 80, 8);
-    take (load, 80, 8);
-    take (previous, 30, 4);
-    take (next, 30, 8);
+    placeFromLeft (row, play, 80, 8);
+    placeFromLeft (row, load, 80, 8);
+    placeFromLeft (row, previous, 30, 4);
+    placeFromLeft (row, next, 30, 8);
     nameLabel.setBounds (row);
     area.removeFromTop (std::min (10, area.getHeight()));
     waveformDisplay.setBounds (area);

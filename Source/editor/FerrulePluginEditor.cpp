@@ -291,8 +291,6 @@ void FerrulePluginEditor::refreshFromProcessor()
 
     if (chrome != nullptr)
         refreshStandalone();
-    else if (auto* tab = firstAuditionTab())
-        tab->setPosition (0.0);
 
     auto& state = processor.getParameterState();
     const int k = panel.selectedModulator;

@@ -1,5 +1,7 @@
 #include "editor/StandaloneChrome.h"
 
+#include "editor/RowLayout.h"
+
 namespace tinplate
 {
 namespace
@@ -57,18 +59,14 @@ void StandaloneChrome::layOut (juce::Rectangle<int> bounds)
 {
     auto bar = bounds.removeFromTop (std::min (36, bounds.getHeight()));
     auto row = bar.reduced (8, 0).withTrimmedTop (4).withHeight (std::max (0, bar.getHeight() - 8));
-    const auto take = [&row] (juce::Component& c, int width, int gap) {
-        c.setTransform ({});
-        c.setBounds (row.removeFromLeft (std::min (width, row.getWidth())));
-        row.removeFromLeft (std::min (gap, row.getWidth()));
-    };
-    take (play, 70, 8);
-    take (loop, 60, 8);
-    take (viewLabel, 38, 4);
-    take (screenKind, 132, 8);
-    take (demoSelector, 120, 4);
-    take (demo, 70, 0);
-    tabs.setTransform ({});
+    for (auto* c : chromeComponents())
+        c->setTransform ({});
+    placeFromLeft (row, play, 70, 8);
+    placeFromLeft (row, loop, 60, 8);
+    placeFromLeft (row, viewLabel, 38, 4);
+    placeFromLeft (row, screenKind, 132, 8);
+    placeFromLeft (row, demoSelector, 120, 4);
+    placeFromLeft (row, demo, 70, 0);
     tabs.setBounds (bounds);
 }
 

@@ -28,6 +28,14 @@ std::vector<float> channel (const juce::AudioBuffer<float>& b, int ch)
     return { b.getReadPointer (ch), b.getReadPointer (ch) + b.getNumSamples() };
 }
 
+/** A transport over a 6-sample ramp that plays once, without looping. */
+void playOnce (Transport& t, int mode)
+{
+    t.loadSource (ramp (6));
+    t.setLooping (false);
+    t.setMode (mode);
+}
+
 juce::AudioBuffer<float> block (int n, float fill = 9.0f)
 {
     juce::AudioBuffer<float> b (2, n);
@@ -75,9 +83,7 @@ TEST (AuditionTransport, DryModesPlayTheirOwnBufferAndLoopAcrossTheEnd)
 TEST (AuditionTransport, DryPlaybackWithoutLoopClearsTheRestAndStops)
 {
     Transport t;
-    t.loadSource (ramp (6));
-    t.setLooping (false);
-    t.setMode (Transport::sourceDry);
+    playOnce (t, Transport::sourceDry);
     auto first = block (4);
     t.render (first);
     auto last = block (4);
@@ -112,9 +118,7 @@ TEST (AuditionTransport, ProcessedModeFillsTheWorkBufferAndCountsSamples)
 TEST (AuditionTransport, ProcessedModeWithoutLoopPadsThenStopsAtPositionZero)
 {
     Transport t;
-    t.loadSource (ramp (6));
-    t.setLooping (false);
-    t.setMode (Transport::processed);
+    playOnce (t, Transport::processed);
     auto out = block (4);
     t.render (out);
     ASSERT_TRUE (t.render (out).runEngine);

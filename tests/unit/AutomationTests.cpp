@@ -12,8 +12,8 @@ namespace
 {
 using namespace tinplate;
 
-constexpr double kRate = 48000.0;
-constexpr int kBlock = 480; // 0.02 beats at 120 BPM
+constexpr double kRate = 44100.0; // the loops' own rate, so loading them needs no resampling
+constexpr int kBlock = 441; // 0.02 beats at 120 BPM
 
 float mixValue (FerruleAudioProcessor& p)
 {
