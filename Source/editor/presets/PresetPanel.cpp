@@ -141,7 +141,8 @@ void PresetPanel::paint (juce::Graphics& g)
     {
         g.setColour (scheme.colour (7).withAlpha (0.6f));
         g.setFont (FR::makeFont (14.0f));
-        g.drawText (emptyText, listBox.getBounds(), juce::Justification::centred, true);
+        // The list is only as wide as the name box: squeeze the note a little rather than cut it.
+        g.drawFittedText (emptyText, listBox.getBounds().reduced (4, 0), juce::Justification::centred, 1, 0.7f);
     }
 }
 
