@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 using tinplate::FerruleAudioProcessor;
@@ -35,15 +37,24 @@ struct PlayingHead final : juce::AudioPlayHead
     double position = 0.0;
 };
 
-void fill (juce::AudioBuffer<float>& buffer, int& phase)
+/** A pulsing tone; with badSamples, every 997 samples also carry NaN, infinite and absurd values. */
+void fill (juce::AudioBuffer<float>& buffer, int& phase, bool badSamples)
 {
     for (int i = 0; i < buffer.getNumSamples(); ++i, ++phase)
         for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-            buffer.setSample (ch, i, 0.5f * std::sin ((float) phase * 0.031f + (float) ch) * ((phase / 2000) % 2 ? 1.0f : 0.2f));
+        {
+            float x = 0.5f * std::sin ((float) phase * 0.031f + (float) ch) * ((phase / 2000) % 2 ? 1.0f : 0.2f);
+            const int k = phase % 997;
+            if (badSamples && k < 9)
+                x = k < 3 ? std::numeric_limits<float>::quiet_NaN()
+                          : (k < 6 ? std::numeric_limits<float>::infinity() : -1.0e30f);
+            buffer.setSample (ch, i, x);
+        }
 }
 
 /** Processes every block size from 1 to the prepared maximum under the guard. */
-tinplate::test::RealtimeCounts processAllBlockSizes (FerruleAudioProcessor& processor, PlayingHead& head)
+tinplate::test::RealtimeCounts processAllBlockSizes (FerruleAudioProcessor& processor, PlayingHead& head,
+                                                    bool badSamples = false)
 {
     juce::AudioBuffer<float> buffer (2, kMaxBlock);
     juce::MidiBuffer midi;
@@ -52,7 +63,7 @@ tinplate::test::RealtimeCounts processAllBlockSizes (FerruleAudioProcessor& proc
     for (int n = 1; n <= kMaxBlock; ++n)
     {
         juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, 0, n);
-        fill (block, phase);
+        fill (block, phase, badSamples);
         tinplate::test::armRealtimeGuard();
         processor.processBlock (block, midi);
         const auto counts = tinplate::test::disarmRealtimeGuard();
@@ -101,6 +112,11 @@ TEST_P (ProcessBlockRealtime, NoAllocationLockOrFileAccessAtAnyBlockSize)
     counts = processAllBlockSizes (processor, head);
     EXPECT_EQ (counts.allocations, 0u) << "after a resolution change";
     EXPECT_EQ (counts.locks, 0u) << "after a resolution change";
+
+    // Bad samples take the engine's rewriting path.
+    counts = processAllBlockSizes (processor, head, true);
+    EXPECT_EQ (counts.allocations, 0u) << "with NaN and infinite input";
+    EXPECT_EQ (counts.locks, 0u) << "with NaN and infinite input";
 
     processor.setPlayHead (nullptr);
 }

@@ -135,6 +135,13 @@ struct ModeCase
     int resolution; // -1: the factory setting
 };
 
+void PrintTo (const ModeCase& c, std::ostream* os)
+{
+    *os << c.mode;
+    if (c.resolution >= 0)
+        *os << " at resolution " << c.resolution;
+}
+
 std::string caseName (const ::testing::TestParamInfo<ModeCase>& info)
 {
     std::string name (info.param.mode);

@@ -30,15 +30,20 @@ namespace signal_guard_detail
 
     inline constexpr uint32_t kSmallestNormalBits = 0x00800000u;
     inline constexpr uint32_t kLimitBits = 0x447a0000u; // bit pattern of kSignalLimit
+
+    /** 1 for NaN, infinite, subnormal or beyond the limit, else 0: branch-free, for the block scans. */
+    inline uint32_t untrustedFlag (float x) noexcept
+    {
+        const uint32_t m = magnitudeBits (x);
+        return (uint32_t) (m > kLimitBits) | (uint32_t) (m != 0u && m < kSmallestNormalBits);
+    }
 } // namespace signal_guard_detail
 
 /** True unless x is NaN, infinite, subnormal or beyond the limit. Integer compares on the bit pattern,
     so it holds under any floating-point mode and loops over it vectorise. */
 inline bool isTrustedSample (float x) noexcept
 {
-    using namespace signal_guard_detail;
-    const uint32_t m = magnitudeBits (x);
-    return m == 0u || (m >= kSmallestNormalBits && m <= kLimitBits);
+    return signal_guard_detail::untrustedFlag (x) == 0u;
 }
 
 /** The sample the engine works with in place of x. */
@@ -60,8 +65,7 @@ inline bool copyAndCheck (const float* source, float* destination, int n) noexce
     {
         const float x = source[i];
         destination[i] = x;
-        const uint32_t m = magnitudeBits (x);
-        untrusted |= (uint32_t) (m > kLimitBits) | (uint32_t) (m != 0u && m < kSmallestNormalBits);
+        untrusted |= untrustedFlag (x);
     }
     return untrusted != 0;
 }
@@ -72,10 +76,7 @@ inline bool makeTrusted (float* samples, int n) noexcept
     using namespace signal_guard_detail;
     uint32_t untrusted = 0;
     for (int i = 0; i < n; ++i)
-    {
-        const uint32_t m = magnitudeBits (samples[i]);
-        untrusted |= (uint32_t) (m > kLimitBits) | (uint32_t) (m != 0u && m < kSmallestNormalBits);
-    }
+        untrusted |= untrustedFlag (samples[i]);
     if (untrusted == 0)
         return false;
 
