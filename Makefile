@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)/..
 
-.PHONY: deps configure build run test bench gallery clean
+.PHONY: deps configure build run test bench gallery asan clean
 
 deps:
 	@scripts/install-deps.sh
@@ -41,5 +41,14 @@ gallery: configure
 	@mkdir -p out/gallery
 	@$(BUILD_DIR)/tinplate-gallery out/gallery
 
+# The engine and processor tests that feed bad audio (NaN, infinities, absurd values), under ASan and UBSan
+# in a build of their own. Opt-in: it compiles everything a second time.
+ASAN_DIR ?= build-asan
+asan: deps
+	@test -f $(ASAN_DIR)/build.ninja || cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINPLATE_SANITIZERS=ON > /dev/null
+	@cmake --build $(ASAN_DIR) -j $(JOBS) --target tinplate_tests
+	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ./tinplate_tests --gtest_brief=1 --gtest_filter='BadInput*:SignalGuard*:ScrubBadInput*'
+
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(ASAN_DIR)

@@ -35,6 +35,8 @@ set_tests_properties(host.plugins PROPERTIES TIMEOUT 300 ENVIRONMENT "HOME=${CMA
 
 add_test(NAME tools.render_cli COMMAND "${CMAKE_SOURCE_DIR}/tests/tools/render_cli.sh"
   $<TARGET_FILE:tinplate-render> "${CMAKE_SOURCE_DIR}/samples")
+add_test(NAME tools.render_bad_input COMMAND "${CMAKE_SOURCE_DIR}/tests/tools/render_bad_input.sh"
+  $<TARGET_FILE:tinplate-render>)
 
 # The standalone application end to end on a virtual display (skipped without one).
 add_test(NAME standalone.autorun COMMAND "${CMAKE_SOURCE_DIR}/tests/host/run-with-display.sh"

@@ -339,6 +339,7 @@ void FerruleAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (isStandalone() || ! PluginState::restore (*this, data, sizeInBytes))
         return;
     stateRestored = true;
+    presetBarMemory = {};
     if (presetAppliedCallback)
         presetAppliedCallback();
 }

@@ -140,6 +140,14 @@ public:
     /** Which tab the preset panel opens on (user presets or factory ones); not saved. */
     bool userTab = false;
 
+    /** The preset the preset bar showed last, so a reopened editor shows it again; a restored state
+        forgets it. Not saved. */
+    struct PresetBarMemory
+    {
+        bool set = false;
+        juce::String id;
+    } presetBarMemory;
+
     // Modulator state, shared with the editor.
     std::array<std::array<std::atomic<float>, kNumSteps>, kNumModulators> modSteps {};
     std::array<std::atomic<double>, kNumModulators> modPhase {};
