@@ -127,6 +127,7 @@ private:
     bool isStandalone() const noexcept { return wrapperType == wrapperType_Standalone; }
     void processPluginBlock (juce::AudioBuffer<float>& buffer);
     float mixModulatorValue (double phase) const noexcept;
+    ModulationRoute routeFor (int destination, const ModulatorControls& controls) const noexcept;
     void copySteps (int modulator, float* destination) const noexcept;
     static BusesProperties makeBuses();
 
@@ -138,6 +139,7 @@ private:
 
     std::array<ModulatorControls, kNumModulators> blockControls {};
     std::array<ModulatorClock, kNumModulators> blockClocks {};
+    std::array<ModulationRoute, kNumModulators> blockRoutes {};
     double blockTempo = 120.0;
 
     juce::AudioBuffer<float> inputScratch;
