@@ -3,24 +3,34 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)/..
 
-.PHONY: deps configure build run test bench gallery skin-art clean
+.PHONY: deps configure build run test bench gallery asan skin-art clean
 
 deps:
 	@scripts/install-deps.sh
 
 # Configure once; afterwards ninja re-runs CMake by itself whenever the build description changes.
 configure: deps
-	@test -f $(BUILD_DIR)/build.ninja || cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@test -f $(BUILD_DIR)/build.ninja || { echo "==> Configuring the build in $(BUILD_DIR)/"; \
+	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null; }
 
 build: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@scripts/quiet-build.sh $(BUILD_DIR) $(JOBS) "everything (plug-ins, standalone, tools, tests)"
 
-run: build
+# Only what the job needs: the plug-ins, the standalone application and the render tool.
+RUN_TARGETS := Tinplate_VST3 Tinplate_LV2 Tinplate_Standalone tinplate-render
+run: configure
+	@scripts/quiet-build.sh $(BUILD_DIR) $(JOBS) "the plug-ins, the standalone application and the render tool" $(RUN_TARGETS)
 	@scripts/install-plugins.sh $(BUILD_DIR)
 	@scripts/render-demos.sh $(BUILD_DIR)
+	@echo "==> Installed"
+	@echo "    VST3 plug-in:  $$HOME/.vst3/Tinplate.vst3"
+	@echo "    LV2 plug-in:   $$HOME/.lv2/Tinplate.lv2"
+	@echo "    Standalone:    $$HOME/.local/share/Tinplate/Tinplate (demo loops in its samples/ folder)"
+	@echo "    Start the standalone application with: $$HOME/.local/bin/tinplate"
+	@echo "    (or from the build tree: $(BUILD_DIR)/Tinplate_artefacts/Release/Standalone/Tinplate)"
 
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@scripts/quiet-test.sh $(BUILD_DIR) $(JOBS)
 
 bench: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tinplate_bench
@@ -35,5 +45,14 @@ gallery: configure
 skin-art:
 	@tools/skin_art/build.sh
 
+# The engine and processor tests that feed bad audio (NaN, infinities, absurd values), under ASan and UBSan
+# in a build of their own. Opt-in: it compiles everything a second time.
+ASAN_DIR ?= build-asan
+asan: deps
+	@test -f $(ASAN_DIR)/build.ninja || cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINPLATE_SANITIZERS=ON > /dev/null
+	@cmake --build $(ASAN_DIR) -j $(JOBS) --target tinplate_tests
+	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ./tinplate_tests --gtest_brief=1 --gtest_filter='BadInput*:SignalGuard*:ScrubBadInput*'
+
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(ASAN_DIR)

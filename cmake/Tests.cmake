@@ -8,7 +8,8 @@ target_link_libraries(tinplate_tests PRIVATE GTest::gtest)
 gtest_discover_tests(tinplate_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 
 # Real-time rules: a counting allocator replaces global operator new for this executable only.
-add_executable(tinplate_realtime_tests tests/realtime/RealtimeMain.cpp tests/realtime/AllocationTests.cpp)
+add_executable(tinplate_realtime_tests tests/realtime/RealtimeMain.cpp tests/realtime/AllocationTests.cpp
+  tests/realtime/StandaloneAllocationTests.cpp)
 tinplate_use_shared_code(tinplate_realtime_tests)
 target_link_libraries(tinplate_realtime_tests PRIVATE GTest::gtest)
 gtest_discover_tests(tinplate_realtime_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
@@ -34,3 +35,11 @@ set_tests_properties(host.plugins PROPERTIES TIMEOUT 300 ENVIRONMENT "HOME=${CMA
 
 add_test(NAME tools.render_cli COMMAND "${CMAKE_SOURCE_DIR}/tests/tools/render_cli.sh"
   $<TARGET_FILE:tinplate-render> "${CMAKE_SOURCE_DIR}/samples")
+add_test(NAME tools.render_bad_input COMMAND "${CMAKE_SOURCE_DIR}/tests/tools/render_bad_input.sh"
+  $<TARGET_FILE:tinplate-render>)
+
+# The standalone application end to end on a virtual display (skipped without one).
+add_test(NAME standalone.autorun COMMAND "${CMAKE_SOURCE_DIR}/tests/host/run-with-display.sh"
+  "${CMAKE_SOURCE_DIR}/tests/standalone/autorun_e2e.sh" "${TINPLATE_ARTEFACTS}/Standalone/Tinplate"
+  "${CMAKE_SOURCE_DIR}/samples")
+set_tests_properties(standalone.autorun PROPERTIES TIMEOUT 420 SKIP_RETURN_CODE 77)

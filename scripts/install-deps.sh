@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; does nothing when all are present.
+# Prints one line of what it installs; apt's own log goes to a file, shown only when apt fails.
 set -euo pipefail
 packages=(
   juce-modules-source cmake ninja-build g++ pkg-config make
@@ -14,8 +15,13 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-echo "Installing: ${missing[*]}"
+echo "==> Installing ${#missing[@]} Debian packages: ${missing[*]}"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+log="${TMPDIR:-/tmp}/tinplate-install-deps.log"
+if ! { $SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+  echo "Installing the packages failed; apt said:" >&2
+  tail -n 40 "$log" >&2
+  exit 1
+fi
+echo "    done (apt log: $log)"

@@ -1,6 +1,10 @@
 #include "editor/FerrulePluginEditor.h"
 
+#include "automation/AutoRunController.h"
+#include "automation/DemoController.h"
+#include "automation/ShotController.h"
 #include "core/ParameterLayout.h"
+#include "editor/StandaloneChrome.h"
 
 namespace tinplate
 {
@@ -8,6 +12,10 @@ namespace tinplate
 FerrulePluginEditor::FerrulePluginEditor (FerruleAudioProcessor& p)
     : AudioProcessorEditor (p), processor (p), panel (p)
 {
+    demo = std::make_unique<DemoController> (*this);
+    shots = std::make_unique<ShotController> (*this);
+    autoRun = std::make_unique<AutoRunController> (*this, *demo, *shots);
+
     setLookAndFeel (&mainLookAndFeel);
     chromeLookAndFeel.setScheme (FR::kDarkScheme);
     FR::applyScheme (chromeLookAndFeel, FR::kDarkScheme);
@@ -26,7 +34,10 @@ FerrulePluginEditor::FerrulePluginEditor (FerruleAudioProcessor& p)
     hostLabel.setVisible (! isStandalone());
     addChildComponent (hostLabel);
 
-    addAndMakeVisible (panel);
+    if (isStandalone())
+        buildStandaloneChrome();
+    else
+        addAndMakeVisible (panel);
     hostLabel.toFront (false); // the panel paints its whole area; the label sits in its top margin
 
     processor.presetAppliedCallback = [this] {
@@ -40,10 +51,157 @@ FerrulePluginEditor::FerrulePluginEditor (FerruleAudioProcessor& p)
         reapplyScheme();
     };
 
-    setSize (design.x, design.y);
+    if (isStandalone())
+        applyStandaloneSize();
+    else
+        setSize (design.x, design.y);
     reapplyScheme();
     keepKeyboardFocusWithHost (*this);
     startTimerHz (30);
+    autoRun->start (AutoRunConfig::fromEnvironment());
+}
+
+void FerrulePluginEditor::buildStandaloneChrome()
+{
+    chrome = std::make_unique<StandaloneChrome> (panel);
+    for (auto* c : chrome->chromeComponents())
+        c->setLookAndFeel (&chromeLookAndFeel);
+    for (auto* c : std::initializer_list<juce::Component*> { &chrome->play, &chrome->loop, &chrome->viewLabel,
+                                                             &chrome->screenKind, &chrome->demoSelector, &chrome->demo,
+                                                             &chrome->tabs })
+        addAndMakeVisible (c);
+
+    setDemoNames (demo->tourNames());
+    chrome->loop.setToggleState (processor.audition().isLooping(), juce::dontSendNotification);
+    chrome->loop.onClick = [this] { processor.audition().setLooping (chrome->loop.getToggleState()); };
+    chrome->play.onClick = [this] { toggleTransport(); };
+    chrome->screenKind.onClick = [this] { cycleScreenKind(); };
+    chrome->demo.onClick = [this] { demo->start(); };
+
+    const auto wire = [this] (AudioTabComponent& tab, int playMode, bool source) {
+        tab.onPlay = [this, &tab, playMode] {
+            auto& other = &tab == &chrome->firstTab ? chrome->secondTab : chrome->firstTab;
+            other.showStopped();
+            processor.setTransportMode (playMode);
+            chrome->play.setButtonText ("Play");
+        };
+        tab.onStop = [this] { processor.setTransportMode (AuditionTransport::stopped); };
+        tab.onBufferLoaded = [this, source] (const juce::AudioBuffer<float>& buffer, double rate) {
+            if (source)
+                processor.loadAuditionSource (buffer, rate);
+            else
+                processor.loadAuditionSecond (buffer, rate);
+        };
+        tab.setPlaybackRate (processor.getStoredSampleRate());
+    };
+    wire (chrome->firstTab, AuditionTransport::sourceDry, true);
+    wire (chrome->secondTab, AuditionTransport::secondDry, false);
+    chrome->firstTab.loadByName ("Full_Drums_120");
+    if (juce::JUCEApplicationBase::getInstance() != nullptr)
+        chrome->pump = std::make_unique<HeadlessAudioPump> (processor, processor.processedBlockCount());
+}
+
+void FerrulePluginEditor::applyStandaloneSize()
+{
+    const auto size = StandaloneChrome::windowSize();
+    setResizeLimits ((int) ((float) size.x * 0.75f), (int) ((float) size.y * 0.75f), (int) ((float) size.x * 2.5f),
+                     (int) ((float) size.y * 2.5f));
+    if (auto* sizeConstrainer = getConstrainer())
+        sizeConstrainer->setFixedAspectRatio (0.0);
+    setSize (size.x, size.y);
+}
+
+bool FerrulePluginEditor::isDesktopStandalone() const
+{
+    return isStandalone() && chrome != nullptr && screenClass() == ScreenClass::desktop;
+}
+
+AudioTabComponent* FerrulePluginEditor::firstAuditionTab() noexcept
+{
+    return chrome != nullptr ? &chrome->firstTab : nullptr;
+}
+
+AudioTabComponent* FerrulePluginEditor::secondAuditionTab() noexcept
+{
+    return chrome != nullptr ? &chrome->secondTab : nullptr;
+}
+
+void FerrulePluginEditor::showTransportPlaying (bool playing)
+{
+    if (chrome != nullptr)
+        chrome->play.setButtonText (playing ? "Stop" : "Play");
+}
+
+void FerrulePluginEditor::setLoopToggle (bool on)
+{
+    if (chrome != nullptr)
+        chrome->loop.setToggleState (on, juce::dontSendNotification);
+}
+
+void FerrulePluginEditor::showFirstTab()
+{
+    if (chrome != nullptr)
+        chrome->tabs.setCurrentTabIndex (0);
+}
+
+void FerrulePluginEditor::setDemoNames (const juce::StringArray& names)
+{
+    if (chrome == nullptr)
+        return;
+    chrome->demoSelector.clear (juce::dontSendNotification);
+    chrome->demoSelector.addItemList (names, 1);
+    if (! names.isEmpty())
+        chrome->demoSelector.setSelectedItemIndex (0, juce::dontSendNotification);
+}
+
+juce::String FerrulePluginEditor::selectedDemoName() const
+{
+    return chrome != nullptr ? chrome->demoSelector.getText() : juce::String();
+}
+
+bool FerrulePluginEditor::selectDemo (const juce::String& name)
+{
+    if (chrome == nullptr)
+        return false;
+    for (int i = 0; i < chrome->demoSelector.getNumItems(); ++i)
+        if (chrome->demoSelector.getItemText (i) == name)
+        {
+            chrome->demoSelector.setSelectedItemIndex (i, juce::dontSendNotification);
+            return true;
+        }
+    return false;
+}
+
+void FerrulePluginEditor::toggleTransport()
+{
+    if (processor.getTransportMode() == AuditionTransport::processed)
+    {
+        processor.setTransportMode (AuditionTransport::stopped);
+        showTransportPlaying (false);
+    }
+    else
+    {
+        chrome->firstTab.showStopped();
+        chrome->secondTab.showStopped();
+        processor.setTransportMode (AuditionTransport::processed);
+        showTransportPlaying (true);
+    }
+}
+
+void FerrulePluginEditor::cycleScreenKind()
+{
+    const auto next = static_cast<ScreenKind> ((static_cast<int> (currentScreenProfile().kind) + 1) % 4);
+    setScreenKind (next);
+    if (chrome != nullptr)
+        chrome->screenKind.setButtonText (screenKindName (next));
+    panel.resized();
+    applyStandaloneSize();
+    resized();
+}
+
+void FerrulePluginEditor::useHostResizingOnly()
+{
+    setResizable (true, false);
 }
 
 FerrulePluginEditor::~FerrulePluginEditor()
@@ -51,9 +209,22 @@ FerrulePluginEditor::~FerrulePluginEditor()
     processor.presetAppliedCallback = nullptr;
     panel.onThemeChosen = nullptr;
     stopTimer();
+    if (chrome != nullptr)
+        chrome->pump.reset();
+    if (screenSaverDisabled)
+        juce::Desktop::setScreenSaverEnabled (true);
+    autoRun.reset();
+    shots.reset();
+    demo.reset();
+    if (chrome != nullptr)
+        for (auto* c : chrome->chromeComponents())
+            c->setLookAndFeel (nullptr);
     panel.setLookAndFeel (nullptr);
     hostLabel.setLookAndFeel (nullptr);
     setLookAndFeel (nullptr);
+    if (chrome != nullptr)
+        processor.setTransportMode (AuditionTransport::stopped);
+    chrome.reset();
 }
 
 bool FerrulePluginEditor::isStandalone() const noexcept
@@ -89,6 +260,11 @@ void FerrulePluginEditor::paint (juce::Graphics& g)
 
 void FerrulePluginEditor::resized()
 {
+    if (chrome != nullptr)
+    {
+        chrome->layOut (getLocalBounds());
+        return;
+    }
     const auto b = getLocalBounds();
     const auto design = designSize (currentScreenProfile(), b.getWidth(), b.getHeight());
     hostLabel.setBounds (design.x - 228, 0, 220, 14);
@@ -113,6 +289,9 @@ void FerrulePluginEditor::refreshFromProcessor()
 
     panel.updateModulationRings();
 
+    if (chrome != nullptr)
+        refreshStandalone();
+
     auto& state = processor.getParameterState();
     const int k = panel.selectedModulator;
     const bool modsOn = state.getRawParameterValue (id::modsEnabled)->load() > 0.5f;
@@ -120,10 +299,43 @@ void FerrulePluginEditor::refreshFromProcessor()
     if (k >= 0 && k < kNumModulators)
         if (auto* enabled = state.getRawParameterValue (modControlId (k, ModControl::on)))
             modulatorOn = enabled->load() > 0.5f;
-    if (modsOn && modulatorOn)
+    const bool transportIdle = chrome != nullptr && processor.getTransportMode() == AuditionTransport::stopped;
+    if (transportIdle)
+        panel.setPlayhead (-1.0);
+    else if (modsOn && modulatorOn)
         panel.setPlayhead (processor.modPhase[(size_t) juce::jlimit (0, kNumModulators - 1, k)].load());
     else
         panel.setPlayhead (-1.0);
+}
+
+void FerrulePluginEditor::refreshStandalone()
+{
+    const int mode = processor.getTransportMode();
+    const auto fraction = [] (int position, int length) { return length > 0 ? (double) position / (double) length : 0.0; };
+    const int position = processor.audition().getPosition();
+    const double sourceFraction = fraction (position, processor.audition().sourceLength());
+    const double secondFraction = fraction (position, processor.audition().secondLength());
+    chrome->firstTab.setPosition (mode == AuditionTransport::processed || mode == AuditionTransport::sourceDry ? sourceFraction : 0.0);
+    chrome->secondTab.setPosition (mode == AuditionTransport::processed ? sourceFraction
+                                   : mode == AuditionTransport::secondDry ? secondFraction
+                                                                          : 0.0);
+    if (mode == AuditionTransport::stopped)
+    {
+        chrome->play.setButtonText ("Play");
+        chrome->firstTab.showStopped();
+        chrome->secondTab.showStopped();
+    }
+
+    // A device opened at another rate: hand the files on again at the new rate.
+    chrome->firstTab.setPlaybackRate (processor.getStoredSampleRate());
+    chrome->secondTab.setPlaybackRate (processor.getStoredSampleRate());
+
+    const bool wantAwake = ! processor.isInputMuted();
+    if (wantAwake != screenSaverDisabled)
+    {
+        juce::Desktop::setScreenSaverEnabled (! wantAwake);
+        screenSaverDisabled = wantAwake;
+    }
 }
 
 } // namespace tinplate

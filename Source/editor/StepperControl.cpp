@@ -72,6 +72,11 @@ juce::String StepperControl::valueText() const
     return juce::String (text);
 }
 
+void StepperControl::lookAndFeelChanged()
+{
+    updateText(); // the value text follows the scheme
+}
+
 void StepperControl::updateText()
 {
     valueLabel.setText (valueText(), juce::dontSendNotification);

@@ -38,6 +38,7 @@ public:
 
     void timerCallback() override;
     void resized() override;
+    void lookAndFeelChanged() override;
     void paint (juce::Graphics&) override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;

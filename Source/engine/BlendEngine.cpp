@@ -2,6 +2,7 @@
 #include "core/StepCurve.h"
 #include "engine/ModeTrim.h"
 #include "engine/dsp/FastTanh.h"
+#include "engine/dsp/SignalGuard.h"
 
 #include <cmath>
 
@@ -149,12 +150,12 @@ BlendEngine::ChainCoefficients BlendEngine::computeChain (int engineMode, double
     return c;
 }
 
-void BlendEngine::copyDry (const juce::AudioBuffer<float>& input, int n)
+bool BlendEngine::copyDry (const juce::AudioBuffer<float>& input, int n)
 {
     const int channels = std::min (input.getNumChannels(), preparedChannels);
     const int count = std::min (n, maxBlock);
     if (channels <= 0)
-        return;
+        return false;
 
     if (input.hasBeenCleared())
     {
@@ -165,12 +166,19 @@ void BlendEngine::copyDry (const juce::AudioBuffer<float>& input, int n)
             dryCopy.clear();
             dryIsClear = true;
         }
-        return;
+        return false;
     }
 
+    // The copy doubles as the input check; only a block that holds an untrusted sample is rewritten.
+    bool rewritten = false;
     for (int ch = 0; ch < channels; ++ch)
-        dryCopy.copyFrom (ch, 0, input, ch, 0, count);
+    {
+        float* copy = dryCopy.getWritePointer (ch);
+        if (copyAndCheck (input.getReadPointer (ch), copy, count))
+            rewritten = makeTrusted (copy, count) || rewritten;
+    }
     dryIsClear = false;
+    return rewritten;
 }
 
 void BlendEngine::followDynamics (const juce::AudioBuffer<float>& input, const ChainCoefficients& c, int n) noexcept
@@ -232,7 +240,7 @@ void BlendEngine::clearIdleFamilies (const ModeEntry* current)
             entry.family->clearIfDirty();
 }
 
-void BlendEngine::process (int engineMode, const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output,
+void BlendEngine::process (int engineMode, const juce::AudioBuffer<float>& rawInput, juce::AudioBuffer<float>& output,
                            double sampleRate, const EngineSettings& settings)
 {
     const int n = output.getNumSamples();
@@ -241,7 +249,16 @@ void BlendEngine::process (int engineMode, const juce::AudioBuffer<float>& input
         return;
     jassert (n <= maxBlock && outputs <= preparedChannels);
 
-    copyDry (input, n);
+    juce::ScopedNoDenormals noDenormals; // decaying tails stay fast whoever calls the engine
+
+    // From here on everything reads trusted input: the host's buffer when it was clean, otherwise the
+    // rewritten dry copy in its place.
+    const bool rewritten = copyDry (rawInput, n);
+    if (rewritten)
+        trustedInput.setDataToReferTo (dryCopy.getArrayOfWritePointers(),
+                                       std::min (rawInput.getNumChannels(), preparedChannels), n);
+    const auto& input = rewritten ? trustedInput : rawInput;
+
     const auto c = computeChain (engineMode, sampleRate, settings);
     followDynamics (input, c, n);
 
@@ -272,6 +289,9 @@ void BlendEngine::process (int engineMode, const juce::AudioBuffer<float>& input
             std::copy (in, in + n, out);
         else if (entry->kind != RoutineKind::block)
             entry->family->processChannel (ch, in, out, n, settings);
+
+        // Whatever a mode produces, the chain's filter states only ever see trusted samples.
+        makeTrusted (out, n);
 
         if (crossfade.shouldApply())
         {

@@ -86,7 +86,8 @@ private:
     };
 
     ChainCoefficients computeChain (int engineMode, double sampleRate, const EngineSettings& s) const noexcept;
-    void copyDry (const juce::AudioBuffer<float>& input, int n);
+    /** Copies the input into the dry copy; true when it held untrusted samples and the copy was rewritten. */
+    bool copyDry (const juce::AudioBuffer<float>& input, int n);
     void followDynamics (const juce::AudioBuffer<float>& input, const ChainCoefficients& c, int n) noexcept;
     void runSharedChain (float* out, const float* dry, int n, ChannelChain& state, const ChainCoefficients& c,
                          const EngineSettings& s) noexcept;
@@ -124,6 +125,7 @@ private:
 
     juce::AudioBuffer<float> dryCopy;
     bool dryIsClear = false;
+    juce::AudioBuffer<float> trustedInput; // refers to the dry copy when the input had to be rewritten
     std::vector<ChannelChain> chains;
     std::vector<float> envelopeValues;
     float envelope = 0.0f;

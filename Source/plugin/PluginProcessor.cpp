@@ -68,6 +68,8 @@ void FerruleAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     preparedBlockSize = std::max (1, maximumExpectedSamplesPerBlock);
     const int channels = std::max (1, getTotalNumOutputChannels());
     inputScratch.setSize (std::max (channels, getTotalNumInputChannels()), preparedBlockSize);
+    if (isStandalone())
+        auditionTransport.prepare (channels, preparedBlockSize);
 
     modOverrides = {};
     engine.prepare (channels, preparedBlockSize, sampleRate, buildEngineSettings (parameterTable, modOverrides));
@@ -81,14 +83,71 @@ int FerruleAudioProcessor::currentEngineModeNow() const noexcept
 void FerruleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
+    processedBlocks.fetch_add (1, std::memory_order_relaxed);
 
-    processPluginBlock (buffer);
+    if (! isStandalone())
+        processPluginBlock (buffer);
+    else if (! processAuditionBlock (buffer))
+    {
+        refreshIdleModulation();
+        engine.reset();
+    }
 
-    const auto output = getBusBuffer (buffer, false, 0);
+    auto output = isStandalone() ? juce::AudioBuffer<float> (buffer.getArrayOfWritePointers(), buffer.getNumChannels(),
+                                                             buffer.getNumSamples())
+                                 : getBusBuffer (buffer, false, 0);
     float peak = 0.0f;
     for (int ch = 0; ch < output.getNumChannels(); ++ch)
         peak = std::max (peak, output.getMagnitude (ch, 0, output.getNumSamples()));
     outputLevel.store (peak, std::memory_order_relaxed);
+
+    tourLeveller.process (output, storedSampleRate);
+    if (auto* capture = captureTap.load())
+        captureBlock (*capture, output, auditionTransport.getSampleCounter());
+}
+
+bool FerruleAudioProcessor::processAuditionBlock (juce::AudioBuffer<float>& buffer)
+{
+    const auto result = auditionTransport.render (buffer);
+    inputLevel.store (result.inputLevel, std::memory_order_relaxed);
+    secondInputLevel.store (result.secondInputLevel, std::memory_order_relaxed);
+    if (! result.runEngine)
+        return false;
+
+    const int n = buffer.getNumSamples();
+    const int engineMode = currentEngineModeNow();
+    const int latency = engine.latencySamples (engineMode, static_cast<int> (parameterTable.raw (param::resolution)));
+    if (latency != currentLatency)
+    {
+        currentLatency = latency;
+        setLatencySamples (latency);
+    }
+
+    clockModulators (n, TempoSource::fromTransport (result.blockStartCounter, tempo.load()));
+    const auto& work = auditionTransport.workBuffer();
+    for (int offset = 0; offset < n; offset += preparedBlockSize)
+    {
+        const int length = std::min (preparedBlockSize, n - offset);
+        const juce::AudioBuffer<float> input (const_cast<float* const*> (work.getArrayOfReadPointers()),
+                                              work.getNumChannels(), offset, length);
+        juce::AudioBuffer<float> out (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), offset, length);
+        runEngineInSubBlocks (engineMode, input, out, offset);
+    }
+    return true;
+}
+
+void FerruleAudioProcessor::loadAuditionSource (const juce::AudioBuffer<float>& buffer, double sampleRate)
+{
+    auditionTransport.loadSource (buffer);
+    if (buffer.getNumSamples() > 0 && sampleRate > 0.0)
+        storedSampleRate = sampleRate;
+}
+
+void FerruleAudioProcessor::loadAuditionSecond (const juce::AudioBuffer<float>& buffer, double sampleRate)
+{
+    auditionTransport.loadSecond (buffer);
+    if (buffer.getNumSamples() > 0 && sampleRate > 0.0)
+        storedSampleRate = sampleRate;
 }
 
 void FerruleAudioProcessor::processPluginBlock (juce::AudioBuffer<float>& buffer)
@@ -280,6 +339,7 @@ void FerruleAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (isStandalone() || ! PluginState::restore (*this, data, sizeInBytes))
         return;
     stateRestored = true;
+    presetBarMemory = {};
     if (presetAppliedCallback)
         presetAppliedCallback();
 }

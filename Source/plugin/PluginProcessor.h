@@ -6,6 +6,9 @@
 #include "core/ParameterTable.h"
 #include "core/SettingsSnapshot.h"
 #include "engine/BlendEngine.h"
+#include "plugin/AuditionTransport.h"
+#include "plugin/CaptureTap.h"
+#include "plugin/TourLeveller.h"
 #include "presets/PresetStore.h"
 
 #include <array>
@@ -86,6 +89,29 @@ public:
     /** Preferences as a saved state holds them; the theme is kept as stored (unknown values show Light). */
     void restorePreferences (int savedTheme, float savedSpice, double savedTempo, int savedInputChannelMode) noexcept;
 
+    //==============================================================================
+    // Standalone audition (message thread). A plug-in never plays these.
+
+    /** Swaps in the file the effect plays; a buffer with samples also sets the sample rate used. */
+    void loadAuditionSource (const juce::AudioBuffer<float>& buffer, double sampleRate);
+    /** Swaps in the second clip, played dry. */
+    void loadAuditionSecond (const juce::AudioBuffer<float>& buffer, double sampleRate);
+    void setTransportMode (int mode) noexcept { auditionTransport.setMode (mode); }
+    int getTransportMode() const noexcept { return auditionTransport.getMode(); }
+    int getAuditionLength() const noexcept { return auditionTransport.sourceLength(); }
+    AuditionTransport& audition() noexcept { return auditionTransport; }
+    TourLeveller& leveller() noexcept { return tourLeveller; }
+
+    /** Installs (or with nullptr removes) the buffer the output is recorded into; not owned. */
+    void setCaptureTap (CaptureBuffer* capture) noexcept { captureTap.store (capture); }
+
+    /** Counts processed blocks, whoever calls (the headless pump watches it for a running device). */
+    const std::atomic<int64_t>& processedBlockCount() const noexcept { return processedBlocks; }
+
+    /** Feedback protection state of the standalone input, shown by the editor. */
+    bool isInputMuted() const noexcept { return inputMuted.load(); }
+    void setInputMuted (bool muted) noexcept { inputMuted.store (muted); }
+
     /** Engine mode number of the current `mode` choice. */
     int currentEngineModeNow() const noexcept;
 
@@ -114,6 +140,14 @@ public:
     /** Which tab the preset panel opens on (user presets or factory ones); not saved. */
     bool userTab = false;
 
+    /** The preset the preset bar showed last, so a reopened editor shows it again; a restored state
+        forgets it. Not saved. */
+    struct PresetBarMemory
+    {
+        bool set = false;
+        juce::String id;
+    } presetBarMemory;
+
     // Modulator state, shared with the editor.
     std::array<std::array<std::atomic<float>, kNumSteps>, kNumModulators> modSteps {};
     std::array<std::atomic<double>, kNumModulators> modPhase {};
@@ -126,6 +160,7 @@ public:
 private:
     bool isStandalone() const noexcept { return wrapperType == wrapperType_Standalone; }
     void processPluginBlock (juce::AudioBuffer<float>& buffer);
+    bool processAuditionBlock (juce::AudioBuffer<float>& buffer);
     float mixModulatorValue (double phase) const noexcept;
     void copySteps (int modulator, float* destination) const noexcept;
     static BusesProperties makeBuses();
@@ -148,7 +183,7 @@ private:
     std::atomic<float> secondInputLevel { 0.0f };
     std::atomic<float> outputLevel { 0.0f };
     int currentLatency = 0;
-    double storedSampleRate = 44100.0;
+    std::atomic<double> storedSampleRate { 44100.0 }; // the audition loader may replace it
 
     std::atomic<int> theme { 3 };
     std::atomic<float> spice { 50.0f };
@@ -157,6 +192,12 @@ private:
 
     juce::String trackName;
     mutable juce::SpinLock trackNameLock;
+
+    AuditionTransport auditionTransport;
+    TourLeveller tourLeveller;
+    std::atomic<CaptureBuffer*> captureTap { nullptr };
+    std::atomic<bool> inputMuted { false };
+    std::atomic<int64_t> processedBlocks { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FerruleAudioProcessor)
 };

@@ -136,14 +136,13 @@ juce::String PresetStore::userFileText (const std::vector<PresetRecord>& records
     return juce::JSON::toString (rootVar, false, 15);
 }
 
-void PresetStore::writeUserFile() const
+void PresetStore::writeUserFile()
 {
     const auto file = userFile();
-    if (file == juce::File() || ! folder.createDirectory())
-        return;
-    if (! setAsideIfUnreadable (file))
-        return;
-    replaceAtomically (file, userFileText (userRecords));
+    if (file == juce::File())
+        return; // a store without a user file keeps its presets in memory by design
+    writeFailed = ! folder.createDirectory() || ! setAsideIfUnreadable (file)
+                  || ! replaceAtomically (file, userFileText (userRecords));
 }
 
 void PresetStore::rebuildCombined()

@@ -44,6 +44,10 @@ public:
     /** Removes every user preset with this id. */
     bool remove (const juce::String& id);
 
+    /** True when the last save, overwrite or remove could not write the user file (the lists keep the
+        change all the same). */
+    bool lastWriteFailed() const noexcept { return writeFailed; }
+
     const std::vector<PresetRecord>& combined() const noexcept { return combinedRecords; }
     int factoryCount() const noexcept { return static_cast<int> (factoryRecords.size()); }
     juce::File userFile() const;
@@ -59,11 +63,12 @@ public:
 
 private:
     void rebuildCombined();
-    void writeUserFile() const;
+    void writeUserFile();
 
     FerruleAudioProcessor& processor;
     const juce::File folder;
     std::vector<PresetRecord> factoryRecords, userRecords, combinedRecords;
+    bool writeFailed = false;
 
     JUCE_DECLARE_NON_COPYABLE (PresetStore)
 };

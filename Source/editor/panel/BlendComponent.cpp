@@ -90,8 +90,7 @@ BlendComponent::BlendComponent (FerruleAudioProcessor& p)
     flatDotLookAndFeel.setSkin (skin);
 
     buildTopBar();
-    addChildComponent (settingsView);
-    settingsView.drawWell = false;
+    buildSettingsView();
     buildModeDials();
     buildLevels();
     buildChain();
@@ -181,10 +180,7 @@ void BlendComponent::buildTopBar()
     modePrev.onClick = [this] { selectModeItem (-1); };
     modeNext.onClick = [this] { selectModeItem (1); };
 
-    presetBar.setLookAndFeel (&roundedComboLookAndFeel);
-    presetBar.setTextWhenNothingSelected ("Presets");
-    presetBar.setTextWhenNoChoicesAvailable ("No presets");
-    addAndMakeVisible (presetBar);
+    buildPresetBar();
 
     spiceLabel.setText ("Spice", juce::dontSendNotification);
     spiceLabel.setJustificationType (juce::Justification::centredRight);
@@ -215,6 +211,52 @@ void BlendComponent::buildTopBar()
     setArt (settingsButton, "settings_png");
     settingsButton.onClick = [this] { setSettingsOpen (! settingsOpen); };
     addAndMakeVisible (settingsButton);
+}
+
+void BlendComponent::buildPresetBar()
+{
+    presetBar.setLookAndFeels (&roundedComboLookAndFeel, &arrowLookAndFeel);
+    presetBar.onStatus = [this] (const juce::String& text, int ticks) { showStatus (text, ticks); };
+    presetBar.onNotice = [this] (const juce::String& text) { setPersistentStatus (text); };
+    presetBar.onDialog = [this] (const juce::String& title, const juce::String& message) {
+        return &showDialog (title, message);
+    };
+    presetBar.onCloseDialog = [this] { closeDialog(); };
+    addAndMakeVisible (presetBar);
+}
+
+void BlendComponent::buildSettingsView()
+{
+    settingsView.onSchemeChosen = [this] (int index) {
+        if (onThemeChosen)
+            onThemeChosen (index);
+    };
+    settingsView.onStatusText = [this] (const juce::String& text) { showStatus (text, kDialTicks); };
+    settingsView.onSmoothingChosen = [this] (int index) {
+        if (auto* shape = parameters.getParameter (id::smoothShape))
+        {
+            shape->beginChangeGesture();
+            shape->setValueNotifyingHost (shape->convertTo0to1 ((float) index));
+            shape->endChangeGesture();
+        }
+    };
+    settingsView.onTempoChanged = [this] (double tempo) { processor.setTempo (juce::jlimit (20.0, 300.0, tempo)); };
+    settingsView.onInputChosen = [this] (int index) { processor.setInputChannelMode (index); };
+    addChildComponent (settingsView);
+}
+
+void BlendComponent::configureSettingsView()
+{
+    // Tempo and input routing only matter to the standalone player on a tablet or phone.
+    const bool desktop = screenClass() == ScreenClass::desktop;
+    const bool standaloneTouch = processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone && ! desktop;
+    settingsView.setDesktop (desktop);
+    settingsView.setTempoRow (standaloneTouch, processor.getTempo(), 20.0, 300.0);
+    settingsView.setInputRow (standaloneTouch, processor.getInputChannelMode());
+    if (auto* shape = parameters.getRawParameterValue (id::smoothShape))
+        settingsView.setSmoothing (juce::roundToInt (shape->load()));
+    settingsView.setBoxHeight (juce::jmax (layout.section (PanelSection::modeControls).getHeight() + 42,
+                                           settingsView.preferredHeight()));
 }
 
 void BlendComponent::selectModeItem (int direction)
@@ -544,7 +586,9 @@ void BlendComponent::resized()
         label->setBorderSize (labelBorder);
 
     statusLine.setBounds (p.statusLine);
+    presetBar.setDropLimit (p.section (PanelSection::statusRow).getY());
     settingsView.setBounds (p.settingsView);
+    configureSettingsView();
     showModeDials();
 
     if (dropdown != nullptr && dropdownAnchor != nullptr)
@@ -642,6 +686,7 @@ void BlendComponent::applyTheme()
     statusLine.setColour (juce::Label::textColourId, showingPersistent ? kPersistentColour : FR::statusTextColour (s));
 
     sendLookAndFeelChange();
+    settingsView.applyTheme();
     resized();
     repaint();
 }
@@ -751,6 +796,8 @@ void BlendComponent::setSettingsOpen (bool open)
         rateLabel.setVisible (false);
         rateStepper.setVisible (false);
     }
+    if (open)
+        configureSettingsView();
     settingsView.setVisible (open);
     gearLookAndFeel.labelMode = open;
     showModeDials();
@@ -798,15 +845,16 @@ void BlendComponent::closeDropdown()
 
 void BlendComponent::closeDialog()
 {
-    if (dialog != nullptr)
-        removeChildComponent (dialog.get());
-    dialog.reset();
+    if (dialog == nullptr)
+        return;
+    removeChildComponent (dialog.get());
+    // Dialogs close from inside their own button or key handlers: delete once those have returned.
+    juce::MessageManager::callAsync ([retired = std::shared_ptr<InlineDialog> (dialog.release())] {});
 }
 
 InlineDialog& BlendComponent::showDialog (const juce::String& title, const juce::String& message)
 {
-    if (dialog != nullptr)
-        removeChildComponent (dialog.get());
+    closeDialog();
     dialog = std::make_unique<InlineDialog> (scheme(), title, message);
     addAndMakeVisible (*dialog);
     dialog->setBounds (getLocalBounds());

@@ -5,7 +5,9 @@
 #include "editor/InlineDialog.h"
 #include "editor/LevelMeterComponent.h"
 #include "editor/PanelComboBox.h"
+#include "editor/SettingsViewComponent.h"
 #include "editor/StepperControl.h"
+#include "editor/presets/PresetBarComponent.h"
 #include "editor/panel/PanelLayout.h"
 #include "editor/panel/PanelLookAndFeels.h"
 
@@ -61,6 +63,9 @@ public:
     double playhead() const noexcept { return playheadPhase; }
     bool isSettingsOpen() const noexcept { return settingsOpen; }
     void setSettingsOpen (bool open);
+    PresetBarComponent& presetBarComponent() noexcept { return presetBar; }
+    SettingsViewComponent& settingsPage() noexcept { return settingsView; }
+    InlineDialog* openDialog() const noexcept { return dialog.get(); }
     const PanelLayout& currentLayout() const noexcept { return layout; }
     juce::Slider* knobFor (const juce::String& parameterId);
 
@@ -95,6 +100,9 @@ private:
     };
 
     void buildTopBar();
+    void buildPresetBar();
+    void buildSettingsView();
+    void configureSettingsView();
     void buildModeDials();
     void buildLevels();
     void buildChain();
@@ -121,7 +129,7 @@ private:
     // Top bar.
     juce::TextButton modePrev { "<" }, modeNext { ">" };
     FR::PanelComboBox modeCombo;
-    FR::PanelComboBox presetBar;
+    PresetBarComponent presetBar { processor };
     juce::Label spiceLabel;
     juce::Slider spiceKnob { juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox };
     juce::TextButton randomButton { "Random" }, settingsButton;
@@ -142,7 +150,7 @@ private:
     StepperControl rateStepper;
     KnobWithLabel depth, smoothing;
     ReservedSlotComponent stepView;
-    ReservedSlotComponent settingsView;
+    SettingsViewComponent settingsView;
 
     juce::Label statusLine;
 

@@ -22,6 +22,13 @@ inline float fuzzCurve (float u, float exponent) noexcept
     return u < 0.0f ? -mag : mag;
 }
 
+/** The sagging fuzz exponent: louder passages lower it, by at most the sag depth at full scale. Past
+    full scale it would turn negative and the curve infinite. */
+inline float sagExponent (float k, float sagDepth, float envelope) noexcept
+{
+    return (1.0f - sagDepth * std::min (envelope, 1.0f)) * k + 1.0f;
+}
+
 /** The fold triangle: 4 |m - floor(m + 0.5)| - 1 with m = (v + s + 1) / 4. */
 inline float foldTriangle (float v, float offset) noexcept
 {
@@ -291,7 +298,7 @@ void DriveFamily::shapeFuzzWithSag (const CallParameters& p, juce::dsp::AudioBlo
             const float a1 = channels > 1 ? std::abs (ptr[1][i]) : 0.0f;
             const float peak = std::max (a0, a1);
             e += (peak > e ? envAttack : envRelease) * (peak - e);
-            const float exponent = (1.0f - p.sagDepth * e) * p.k + 1.0f;
+            const float exponent = sagExponent (p.k, p.sagDepth, e);
 
             h0 = std::max (h0 * peakDecay, a0);
             const float u0 = ptr[0][i] + p.biasDepth * h0;
@@ -316,7 +323,7 @@ void DriveFamily::shapeFuzzWithSag (const CallParameters& p, juce::dsp::AudioBlo
         for (int ch = 0; ch < channels; ++ch)
             peak = std::max (peak, std::abs (block.getSample (ch, (int) i)));
         envelope += (peak > envelope ? envAttack : envRelease) * (peak - envelope);
-        const float exponent = (1.0f - p.sagDepth * envelope) * p.k + 1.0f;
+        const float exponent = sagExponent (p.k, p.sagDepth, envelope);
         for (int ch = 0; ch < channels; ++ch)
         {
             float* x = block.getChannelPointer ((size_t) ch);

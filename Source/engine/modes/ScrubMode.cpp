@@ -1,4 +1,5 @@
 #include "engine/modes/ScrubMode.h"
+#include "engine/dsp/SignalGuard.h"
 
 #include <cmath>
 
@@ -45,7 +46,8 @@ void ScrubMode::processChannel (int channel, const float* input, float* output, 
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const float x = input[i];
+        // The envelope, and through it the read position, follows this sample: a bad one is silence.
+        const float x = trustedSample (input[i]);
         c.history.write (c.writeIndex, x);
         if (++c.writeIndex == length)
             c.writeIndex = 0;
@@ -64,7 +66,7 @@ void ScrubMode::processChannel (int channel, const float* input, float* output, 
             c.drift -= c.drift > 0.0 ? 0.02 : -0.02;
 
         const double newest = (double) (c.writeIndex - 1);
-        const double d = juce::jlimit (64.0, maxDelay, base + c.levelOffset - c.drift);
+        const double d = finiteIndexPosition (base + c.levelOffset - c.drift, 64.0, maxDelay, base);
         float y = c.history.readAt (newest - d);
 
         if (speed != 0.0)
@@ -77,7 +79,7 @@ void ScrubMode::processChannel (int channel, const float* input, float* output, 
                 const double q = std::min (1.0 - remaining / fade, 1.0);
                 if (q > 0.0)
                 {
-                    const double d2 = juce::jlimit (64.0, maxDelay, speed > 0.0 ? d + jump : d - jump);
+                    const double d2 = finiteIndexPosition (speed > 0.0 ? d + jump : d - jump, 64.0, maxDelay, base);
                     const float second = c.history.readAt (newest - d2);
                     const double angle = q * 0.5 * juce::MathConstants<double>::pi;
                     y = (float) (std::sin (angle) * second + std::cos (angle) * y);

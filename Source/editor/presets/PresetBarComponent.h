@@ -1,0 +1,90 @@
+#pragma once
+
+#include "editor/PanelComboBox.h"
+#include "editor/presets/PresetPanel.h"
+
+#include <functional>
+#include <memory>
+
+namespace tinplate
+{
+
+class FerruleAudioProcessor;
+class InlineDialog;
+
+/** The strip at the top of the panel: "<", the preset name box, ">" and Save/Edit. Clicking the name box
+    opens the preset list; the save button opens the save, rename and delete dialog. Everything goes
+    through the processor's preset store. */
+class PresetBarComponent : public juce::Component
+{
+public:
+    explicit PresetBarComponent (FerruleAudioProcessor&);
+    ~PresetBarComponent() override;
+
+    /** Status line message (text, duration in 30 Hz ticks). */
+    std::function<void (const juce::String& text, int ticks)> onStatus;
+    /** Shows a dialog in the panel and returns it; null when there is nowhere to show one. */
+    std::function<InlineDialog* (const juce::String& title, const juce::String& message)> onDialog;
+    /** Removes the dialog shown last. */
+    std::function<void()> onCloseDialog;
+    /** A message that stays on the status line until replaced (used when the preset file cannot be written). */
+    std::function<void (const juce::String& text)> onNotice;
+
+    void setLookAndFeels (juce::LookAndFeel* comboLook, juce::LookAndFeel* arrowLook);
+
+    // Layout settings.
+    int arrowBleed = 0, saveBleed = 0, maxNameWidth = 132, maxNameHeight = 0;
+    /** The y (in the parent's coordinates) that the preset list must stop above: the status row's top. */
+    void setDropLimit (int y) noexcept { dropLimit = y; }
+
+    struct Layout
+    {
+        juce::Rectangle<int> previous, name, next, save;
+    };
+    static Layout layoutFor (juce::Rectangle<int> bounds, int arrowBleed, int saveBleed, int maxWidth,
+                             int maxHeight) noexcept;
+
+    /** Rebuilds the name box from the store and selects the current preset, without loading anything. */
+    void refreshList();
+    /** Steps to the previous (-1) or next (+1) preset, wrapping; the load follows asynchronously. */
+    void step (int direction);
+    void openPanel();
+    void openSaveDialog();
+
+    const juce::String& currentPresetId() const noexcept { return currentId; }
+    int selectedIndex() const noexcept { return nameBox.getSelectedId() - 1; }
+    FR::PanelComboBox& nameBoxControl() noexcept { return nameBox; }
+    juce::TextButton& saveControl() noexcept { return saveButton; }
+    juce::TextButton& arrowControl (int direction) noexcept { return direction < 0 ? previousButton : nextButton; }
+    PresetPanel* openPresetPanel() const noexcept { return panel.get(); }
+
+    /** Target of a step over n presets from index (-1 for none): wraps at both ends. */
+    static int stepTarget (int index, int direction, int count) noexcept;
+
+    /** Status texts: the prefix, then the name in straight double quotes. */
+    static juce::String statusText (const juce::String& prefix, const juce::String& name);
+
+    void resized() override;
+
+private:
+    void nameBoxChanged();
+    void updateSaveButtonText();
+    void finishPanel (int combinedIndex);
+    void handleSaveResult (int code, InlineDialog&, const juce::String& id, const juce::String& name);
+    void confirmDelete (const juce::String& id, const juce::String& name);
+    void closeDialog();
+    bool reportWrite();
+    bool isUserIndex (int index) const noexcept;
+
+    FerruleAudioProcessor& processor;
+    FR::PanelComboBox nameBox;
+    juce::TextButton previousButton { "<" }, nextButton { ">" }, saveButton { "Save" };
+    juce::String currentId;
+    std::unique_ptr<PresetPanel> panel;
+    int dropLimit = 0;
+    bool noticeShown = false;
+
+    JUCE_DECLARE_NON_COPYABLE (PresetBarComponent)
+};
+
+} // namespace tinplate

@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include "automation/AutoRunController.h"
+#include "automation/DemoController.h"
+#include "automation/ShotController.h"
+#include "core/ParameterIds.h"
+#include "editor/AudioTabComponent.h"
+#include "editor/FerrulePluginEditor.h"
+#include "support/StandaloneWrapper.h"
+
+namespace
+{
+using namespace tinplate;
+
+constexpr double kRate = 44100.0; // the loops' own rate, so loading them needs no resampling
+constexpr int kBlock = 441; // 0.02 beats at 120 BPM
+
+float mixValue (FerruleAudioProcessor& p)
+{
+    return p.getParameterState().getRawParameterValue (id::morph)->load();
+}
+
+/** A standalone processor and editor, with the audio thread played by the test. */
+struct StandaloneRig
+{
+    StandaloneRig()
+    {
+        processor = std::make_unique<FerruleAudioProcessor> (juce::File());
+        processor->prepareToPlay (kRate, kBlock);
+        editor = std::make_unique<FerrulePluginEditor> (*processor);
+    }
+    ~StandaloneRig()
+    {
+        editor.reset();
+        processor.reset();
+    }
+
+    /** Plays the transport on by some beats, ticking the tool every block. */
+    void play (ScriptedRun& tool, double beats)
+    {
+        juce::AudioBuffer<float> buffer (2, kBlock);
+        juce::MidiBuffer midi;
+        const int blocks = (int) std::lround (beats / 0.02);
+        for (int i = 0; i < blocks && tool.isRunning(); ++i)
+        {
+            processor->processBlock (buffer, midi);
+            tool.tick();
+        }
+    }
+
+    test::ScopedStandaloneWrapper standalone;
+    std::unique_ptr<FerruleAudioProcessor> processor;
+    std::unique_ptr<FerrulePluginEditor> editor;
+};
+
+TourSource tour (const juce::String& stepsJson)
+{
+    return { "demo_script_test.json", "Test", "{\"name\": \"Test\", \"steps\": [" + stepsJson + "]}" };
+}
+} // namespace
+
+TEST (DemoTour, BothBuiltInToursPassTheParser)
+{
+    StandaloneRig rig;
+    auto& demo = rig.editor->demoController();
+    const auto tours = builtInTourScripts();
+    ASSERT_EQ (tours.size(), 2u);
+    for (const auto& t : tours)
+    {
+        juce::String error;
+        const auto parsed = parseTour (t.json, t.fileName, demo.context(), error);
+        ASSERT_TRUE (parsed.has_value()) << error.toStdString();
+        EXPECT_GE (parsed->steps.size(), 12u);
+    }
+    EXPECT_EQ (tours[1].displayName, "Drums");
+    juce::String error;
+    EXPECT_EQ (parseTour (tours[1].json, tours[1].fileName, demo.context(), error)->steps.size(), 16u);
+}
+
+TEST (DemoTour, RampsAndStepsFollowTheBeatClockAcrossALoopWrap)
+{
+    StandaloneRig rig;
+    auto& demo = rig.editor->demoController();
+    // The drum loop is 4 bars (16 beats); the ramp step runs from beat 4 to 20, so the loop wraps in its middle.
+    demo.setTourSources ({ tour ("{\"preset\": \"Dry\", \"sample\": \"Full_Drums_120\", \"mix\": 0, \"bars\": 1},"
+                                 "{\"preset\": \"Growler\", \"modify\": [\"Mix\", 0, 80], \"bars\": 4},"
+                                 "{\"preset\": \"Siren\", \"modify\": [\"Mix\", 70], \"bars\": 1}") });
+    ASSERT_TRUE (demo.start()) << demo.lastError();
+    EXPECT_TRUE (rig.processor->leveller().isOn());
+    EXPECT_EQ (rig.processor->getTransportMode(), AuditionTransport::processed);
+    EXPECT_EQ (rig.editor->getPanel().statusText(), "Dry signal, no processing.");
+    EXPECT_EQ (mixValue (*rig.processor), 0.0f);
+
+    rig.play (demo, 4.0);
+    EXPECT_EQ (demo.nextStepIndex(), 2) << "the second step starts after one bar";
+    EXPECT_EQ (rig.editor->getPanel().statusText(), "Playing preset: \"Growler\".");
+
+    // Sample the ramp each beat: it must rise steadily through the loop's wrap at beat 8.
+    float previous = mixValue (*rig.processor);
+    for (int beat = 5; beat < 20; ++beat)
+    {
+        rig.play (demo, 1.0);
+        const float expected = 80.0f * (float) (beat - 4) / 16.0f;
+        EXPECT_NEAR (mixValue (*rig.processor), expected, 2.5f) << "beat " << beat;
+        EXPECT_GE (mixValue (*rig.processor), previous) << "beat " << beat;
+        previous = mixValue (*rig.processor);
+    }
+    rig.play (demo, 1.0);
+    EXPECT_EQ (demo.nextStepIndex(), 3) << "the ramp step ends after 16 beats despite the wrap";
+    EXPECT_EQ (mixValue (*rig.processor), 70.0f) << "[name, value] sets at once";
+
+    rig.play (demo, 4.0);
+    EXPECT_FALSE (demo.isRunning()) << "the tour ends after its last step";
+    EXPECT_EQ (rig.processor->getTransportMode(), AuditionTransport::stopped);
+    EXPECT_FALSE (rig.processor->leveller().isOn());
+}
+
+TEST (DemoTour, StoppingTheTransportStopsTheTourAndErrorsReachTheStatusLine)
+{
+    StandaloneRig rig;
+    auto& demo = rig.editor->demoController();
+    demo.setTourSources ({ tour ("{\"preset\": \"Growler\", \"mix\": 40}") });
+    ASSERT_TRUE (demo.start());
+    EXPECT_EQ (rig.editor->getPanel().statusText(), "Playing preset: \"Growler\" at Mix 40.");
+    rig.processor->setTransportMode (AuditionTransport::stopped);
+    demo.tick();
+    EXPECT_FALSE (demo.isRunning());
+    EXPECT_EQ (rig.editor->getPanel().statusText(), "Demo stopped.");
+
+    demo.setTourSources ({});
+    EXPECT_FALSE (demo.start());
+    EXPECT_EQ (rig.editor->getPanel().statusText(), "Demo: no tour scripts found.");
+}
+
+TEST (DemoTour, ToolsRefuseOutsideTheStandalone)
+{
+    FerruleAudioProcessor processor (juce::File {});
+    FerrulePluginEditor editor (processor);
+    EXPECT_EQ (editor.firstAuditionTab(), nullptr) << "a plug-in carries no audition widgets";
+    EXPECT_FALSE (editor.demoController().start());
+    EXPECT_EQ (editor.getPanel().statusText(), "Demo mode runs in the desktop standalone only.");
+    EXPECT_FALSE (editor.shotController().start());
+    EXPECT_EQ (editor.getPanel().statusText(), "Screenshots run in the desktop standalone only");
+}
+
+TEST (ShotSchedule, DarkSchemesTakeTheDelayShotAndPresetChangesSettle)
+{
+    const auto stills = ShotController::buildSchedule (true, false);
+    ASSERT_EQ (stills.size(), 6u + 6u + 5u + 5u);
+    EXPECT_EQ (stills[0].schemeIndex, 1) << "Dark first";
+    EXPECT_EQ (stills[0].captureTime, 2.0) << "a new preset settles for 2 beats";
+    EXPECT_EQ (stills[2].shot, "Settings");
+    EXPECT_EQ (stills[2].captureTime, stills[1].captureTime + 1.0) << "same preset as Modes: no settling";
+    for (const auto& s : stills)
+        EXPECT_TRUE (s.shot != "Delay" || s.schemeIndex == 1 || s.schemeIndex == 3);
+
+    const auto clips = ShotController::buildSchedule (false, true);
+    ASSERT_EQ (clips.size(), 2u);
+    EXPECT_TRUE (clips[0].clip);
+    EXPECT_EQ (clips[0].captureTime, 4.0);
+    EXPECT_EQ (clips[1].setupTime, clips[0].captureTime + clips[0].lengthBeats);
+}
+
+namespace
+{
+/** A tool whose preparation and running the test decides. */
+struct FakeTool final : ScriptedRun
+{
+    explicit FakeTool (FerrulePluginEditor& e) : ScriptedRun (e, "refused", "stopped") {}
+    bool prepare (juce::String& errorText) override
+    {
+        errorText = prepareError;
+        return prepareError.isEmpty();
+    }
+    double estimateSeconds() const override { return seconds; }
+    void advanceTo (double) override {}
+
+    juce::String prepareError;
+    double seconds = 2.0;
+};
+
+struct AutoRunRig
+{
+    AutoRunRig() : tool (*rig.editor), controller (*rig.editor, tool, tool)
+    {
+        folder = juce::File::createTempFile ("autorun");
+        folder.createDirectory();
+        config.tool = "demo";
+        config.statusFile = folder.getChildFile ("status.json");
+        config.goFile = folder.getChildFile ("go");
+        config.quitWhenDone = false;
+    }
+    ~AutoRunRig() { folder.deleteRecursively(); }
+
+    void ticks (int n)
+    {
+        for (int i = 0; i < n; ++i)
+            controller.tick();
+    }
+    juce::var status() const { return juce::JSON::parse (config.statusFile.loadFileAsString()); }
+    juce::String state() const { return status()["state"].toString(); }
+
+    StandaloneRig rig;
+    FakeTool tool;
+    AutoRunController controller;
+    juce::File folder;
+    AutoRunConfig config;
+};
+} // namespace
+
+TEST (AutoRun, ArmsRunsAndFinishesWithTheGoFile)
+{
+    AutoRunRig r;
+    r.controller.start (r.config);
+    r.ticks (29);
+    EXPECT_FALSE (r.config.statusFile.exists()) << "the editor settles for 30 ticks first";
+    r.ticks (1);
+    EXPECT_EQ (r.state(), "armed");
+
+    const auto text = r.config.statusFile.loadFileAsString();
+    EXPECT_TRUE (text.contains ("\r\n"));
+    EXPECT_FALSE (text.replace ("\r\n", "").containsChar ('\n')) << "every line ends in CR LF";
+    const auto s = r.status();
+    EXPECT_EQ (s["tool"].toString(), "demo");
+    EXPECT_EQ ((double) s["seconds"], 2.0);
+    EXPECT_EQ ((int) s["width"], r.rig.editor->getWidth());
+    for (const auto* key : { "height", "canvasX", "canvasY", "canvasW", "canvasH" })
+        EXPECT_TRUE (s.hasProperty (key)) << key;
+    EXPECT_FALSE (s.hasProperty ("message"));
+
+    r.ticks (100);
+    EXPECT_EQ (r.state(), "armed") << "waits for the go file";
+    r.config.goFile.create();
+    r.ticks (1);
+    EXPECT_EQ (r.state(), "running");
+    EXPECT_TRUE (r.tool.isRunning());
+
+    r.tool.stop ({}, true);
+    r.ticks (30);
+    EXPECT_EQ (r.state(), "running") << "finishing waits 30 ticks";
+    r.ticks (1);
+    EXPECT_EQ (r.state(), "done");
+    EXPECT_EQ (r.controller.state(), AutoRunController::State::done);
+}
+
+TEST (AutoRun, ErrorsAndTimeOutsEndTheRun)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (AutoRunRig&)> drive;
+        juce::String message;
+    };
+    const Case cases[] = {
+        { "go never comes", [] (AutoRunRig& r) { r.ticks (30 + 2400); }, "auto-run: timed out waiting for the go signal" },
+        { "overrun",
+          [] (AutoRunRig& r) {
+              r.config.goFile.create();
+              r.ticks (30 + 1 + (2 + 60) * 20);
+          },
+          "auto-run: the tool overran its estimate" },
+        { "prepare fails",
+          [] (AutoRunRig& r) {
+              r.tool.prepareError = "Demo: no tour scripts found.";
+              r.ticks (30);
+          },
+          "Demo: no tour scripts found." },
+        { "nothing to do",
+          [] (AutoRunRig& r) {
+              r.tool.seconds = 0.0;
+              r.ticks (30);
+          },
+          "auto-run: nothing to do" },
+    };
+    for (const auto& c : cases)
+    {
+        AutoRunRig r;
+        r.controller.start (r.config);
+        c.drive (r);
+        EXPECT_EQ (r.state(), "error") << c.name;
+        EXPECT_EQ (r.status()["message"].toString(), c.message) << c.name;
+        EXPECT_EQ (r.rig.editor->getPanel().statusText(), c.message) << c.name;
+    }
+
+    // One tick short of each limit is still fine.
+    AutoRunRig early;
+    early.controller.start (early.config);
+    early.ticks (30 + 2399);
+    EXPECT_EQ (early.state(), "armed");
+
+    AutoRunRig unknown;
+    unknown.config.script = "Nope";
+    unknown.controller.start (unknown.config);
+    EXPECT_EQ (unknown.state(), "error");
+    EXPECT_EQ (unknown.status()["message"].toString(), "unknown demo script \"Nope\"");
+}

@@ -1,0 +1,60 @@
+// The standalone application's window: tool bar, device frame on each screen kind, and the Audio tab.
+#include "GallerySupport.h"
+
+#include "editor/AudioTabComponent.h"
+#include "editor/FerrulePluginEditor.h"
+#include "editor/StandaloneChrome.h"
+
+namespace tinplate::gallery
+{
+namespace
+{
+/** Processors made in its lifetime take the standalone paths. */
+struct StandaloneScope
+{
+    StandaloneScope() : previous (juce::PluginHostType::jucePlugInClientCurrentWrapperType)
+    {
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
+    }
+    ~StandaloneScope() { juce::PluginHostType::jucePlugInClientCurrentWrapperType = previous; }
+    juce::AudioProcessor::WrapperType previous;
+};
+
+int renderStandalone (const juce::File& dir)
+{
+    const StandaloneScope standalone;
+    int written = 0;
+    for (auto kind : { ScreenKind::desktop, ScreenKind::tablet, ScreenKind::phoneLandscape, ScreenKind::phonePortrait })
+    {
+        setScreenKind (kind);
+        FerruleAudioProcessor processor;
+        processor.setTheme (3);
+        processor.prepareToPlay (44100.0, 512);
+        FerrulePluginEditor editor (processor);
+        editor.refreshFromProcessor();
+        const auto file = dir.getChildFile (juce::String ("standalone-") + kindFile (kind) + ".png");
+        if (writePng (snapshot (editor), file))
+            ++written;
+
+        if (kind == ScreenKind::desktop)
+        {
+            auto* chrome = editor.standaloneChrome();
+            chrome->tabs.setCurrentTabIndex (1);
+            processor.setTransportMode (AuditionTransport::sourceDry);
+            juce::AudioBuffer<float> block (2, 512);
+            juce::MidiBuffer midi;
+            for (int i = 0; i < 300; ++i)
+                processor.processBlock (block, midi);
+            editor.refreshFromProcessor();
+            if (writePng (snapshot (editor), dir.getChildFile ("standalone-audio-tab.png")))
+                ++written;
+            processor.setTransportMode (AuditionTransport::stopped);
+        }
+    }
+    setScreenKind (ScreenKind::desktop);
+    return written;
+}
+
+const SheetRegistration standaloneSheets ("standalone", renderStandalone);
+} // namespace
+} // namespace tinplate::gallery
