@@ -81,11 +81,10 @@ TEST (SkinImageOps, TrimKeepsPixelsFromAlphaNine)
     for (const auto& c : { Case { 9, { 5, 7, 10, 4 } }, Case { 255, { 5, 7, 10, 4 } }, Case { 8, { 0, 0, 40, 30 } } })
     {
         juce::Image image (juce::Image::ARGB, 40, 30, true);
-        juce::Graphics (image).setColour (juce::Colours::red.withAlpha (c.alpha));
         for (int y = 7; y < 11; ++y)
             for (int x = 5; x < 15; ++x)
-                image.setPixelAt (x, y, juce::Colour (255, 0, 0, c.alpha));
-        image.setPixelAt (35, 25, juce::Colour (0, 0, 255, (juce::uint8) 8));
+                image.setPixelAt (x, y, juce::Colour::fromRGBA (255, 0, 0, c.alpha));
+        image.setPixelAt (35, 25, juce::Colour::fromRGBA (0, 0, 255, 8));
 
         const auto trimmed = FR::skinops::trimToAlpha (image);
         EXPECT_EQ (trimmed.getBounds().getWidth(), c.expected.getWidth()) << "alpha " << (int) c.alpha;

@@ -1,9 +1,6 @@
 // The skinned schemes: the editor in Cream and Steel beside a flat scheme at 100 % and 200 %, the phone
 // layouts, and every skin image drawn at the size the panel uses, in each of its states.
-#include "plugin/PluginProcessor.h"
 #include "editor/ArtKeys.h"
-#include "editor/FerrulePluginEditor.h"
-#include "editor/HelpTable.h"
 #include "editor/SkeuomorphicSkin.h"
 
 #include "GallerySupport.h"
@@ -14,23 +11,6 @@ namespace tinplate::gallery
 {
 namespace
 {
-juce::Image editorImage (int scheme, float size)
-{
-    FerruleAudioProcessor processor;
-    processor.setTheme (scheme);
-    FerrulePluginEditor editor (processor);
-    editor.setSize (juce::roundToInt ((float) editor.getWidth() * size), juce::roundToInt ((float) editor.getHeight() * size));
-    juce::AudioProcessor::TrackProperties track;
-    track.name = "Bass DI";
-    processor.updateTrackProperties (track);
-    editor.refreshFromProcessor();
-    auto& panel = editor.getPanel();
-    for (int i = 0; i < 12; ++i)
-        panel.setMeterLevels (0.55f, 0.32f);
-    panel.showStatus (composeHelpLine ("Output Volume: -3.5 dB", "outputVolDb"), 60);
-    return snapshot (editor);
-}
-
 /** Images side by side on a neutral ground. */
 juce::Image besideEachOther (const std::vector<juce::Image>& images)
 {
@@ -61,7 +41,7 @@ int renderSkinnedEditors (const juce::File& dir)
         std::vector<juce::Image> row;
         for (int scheme : { 1, 2, 3 })
         {
-            auto image = editorImage (scheme, size);
+            auto image = editorSnapshot (scheme, size);
             if (scheme != 1)
                 written += writePng (image, dir.getChildFile (juce::String ("skin-") + kSchemeFiles[scheme] + "-" + stem + ".png"));
             row.push_back (image);
@@ -72,7 +52,7 @@ int renderSkinnedEditors (const juce::File& dir)
     for (auto kind : { ScreenKind::phoneLandscape, ScreenKind::phonePortrait })
     {
         setScreenKind (kind);
-        written += writePng (besideEachOther ({ editorImage (0, 1.0f), editorImage (2, 1.0f), editorImage (3, 1.0f) }),
+        written += writePng (besideEachOther ({ editorSnapshot (0, 1.0f), editorSnapshot (2, 1.0f), editorSnapshot (3, 1.0f) }),
                              dir.getChildFile (juce::String ("skin-") + kindFile (kind) + ".png"));
     }
     setScreenKind (ScreenKind::desktop);
