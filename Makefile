@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)/..
 
-.PHONY: deps configure build run test bench gallery asan clean
+.PHONY: deps configure build run test bench gallery asan skin-art clean
 
 deps:
 	@scripts/install-deps.sh
@@ -40,6 +40,10 @@ gallery: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tinplate-gallery
 	@mkdir -p out/gallery
 	@$(BUILD_DIR)/tinplate-gallery out/gallery
+
+# Rebuilds the skin images in Resources/skin from scratch (Blender, Pillow, NumPy, optipng; not needed to build).
+skin-art:
+	@tools/skin_art/build.sh
 
 # The engine and processor tests that feed bad audio (NaN, infinities, absurd values), under ASan and UBSan
 # in a build of their own. Opt-in: it compiles everything a second time.

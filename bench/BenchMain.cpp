@@ -1,5 +1,6 @@
 // Real-time factor of every selectable mode: seconds of 48 kHz stereo audio processed per CPU second,
 // through the real processor with default parameters, at block 512 and block 64.
+#include "RepaintBench.h"
 #include "core/ModeRegistry.h"
 #include "core/ParameterIds.h"
 #include "plugin/PluginProcessor.h"
@@ -108,5 +109,7 @@ int main (int argc, char** argv)
         std::printf ("%-36s %11.1fx %11.1fx %9.0f%%\n", c.label, at512, at64, 100.0 * at64 / at512);
         std::fflush (stdout);
     }
+    if (filter.isEmpty() || filter == "repaint")
+        tinplate::bench::printRepaintTimes();
     return 0;
 }

@@ -121,4 +121,12 @@ float modulatedDestinationValue (int destination, const juce::NormalisableRange<
     return applyModDepth (base, x, depth, range.start, range.end);
 }
 
+ModOverride ModulationRoute::valueAt (double phase) const noexcept
+{
+    if (isEmpty())
+        return {};
+    const float x = stepCurveValue (phase, steps.data(), smoothing, shape, 0.0f);
+    return { target, modulatedDestinationValue (destination, *range, base, x, depth) };
+}
+
 } // namespace tinplate

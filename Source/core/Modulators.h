@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "core/ModeRegistry.h"
 #include "core/ParameterIds.h"
+#include "core/SettingsSnapshot.h"
 
 #include <array>
 #include <cstdint>
@@ -85,5 +86,23 @@ private:
     domain so the movement sounds even; everything else swings linearly across its range. */
 float modulatedDestinationValue (int destination, const juce::NormalisableRange<float>& range, float base, float x,
                                  float depth) noexcept;
+
+/** What one destination moves during a block, resolved once at the block start so that each sub-block
+    only evaluates the pattern. An empty route (no target) moves nothing. */
+struct ModulationRoute
+{
+    int destination = 0;
+    int target = -1; // registration index of the moved parameter
+    const juce::NormalisableRange<float>* range = nullptr;
+    float base = 0.0f; // the parameter's own value
+    std::array<float, kNumSteps> steps {};
+    float smoothing = 1.0f, depth = 1.0f;
+    int shape = 0;
+
+    bool isEmpty() const noexcept { return target < 0 || range == nullptr; }
+
+    /** The override at a pattern phase; an empty entry for an empty route. */
+    ModOverride valueAt (double phase) const noexcept;
+};
 
 } // namespace tinplate

@@ -28,4 +28,9 @@ float overriddenValue (const ParameterTable& params, const ModOverrides& overrid
     block and hostBpm are left at their defaults for the block code to fill. */
 EngineSettings buildEngineSettings (const ParameterTable& params, const ModOverrides& overrides) noexcept;
 
+/** Writes a value, with its field's conversion, into every overridable field that carries the parameter,
+    leaving the rest of the record as it is. Returns false (and writes nothing) when no overridable field
+    carries it: morph, the clip ceiling and the modulator controls. */
+bool writeSettingsField (EngineSettings& settings, int parameterIndex, float value) noexcept;
+
 } // namespace tinplate

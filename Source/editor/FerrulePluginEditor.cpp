@@ -293,7 +293,7 @@ void FerrulePluginEditor::refreshFromProcessor()
         refreshStandalone();
 
     auto& state = processor.getParameterState();
-    const int k = panel.selectedModulator;
+    const int k = panel.selectedModulator();
     const bool modsOn = state.getRawParameterValue (id::modsEnabled)->load() > 0.5f;
     bool modulatorOn = false;
     if (k >= 0 && k < kNumModulators)

@@ -25,6 +25,7 @@ void InlineDialog::addField (const juce::String& key, const juce::String& labelT
     ed.setColour (juce::TextEditor::outlineColourId, scheme.colour (5));
     ed.setColour (juce::TextEditor::focusedOutlineColourId, scheme.colour (5));
     ed.setColour (juce::CaretComponent::caretColourId, scheme.colour (7));
+    ed.setTitle (labelText); // screen readers name the field by its label
     ed.setText (initialText, true);
     ed.onReturnKey = [this] {
         if (! buttons.empty())
@@ -65,6 +66,16 @@ void InlineDialog::setButtonTextColour (int id, juce::Colour colour)
         {
             b.button->setColour (juce::TextButton::textColourOffId, colour);
             b.button->setColour (juce::TextButton::textColourOnId, colour);
+        }
+}
+
+void InlineDialog::setButtonColour (int id, juce::Colour colour)
+{
+    for (auto& b : buttons)
+        if (b.id == id)
+        {
+            b.button->setColour (juce::TextButton::buttonColourId, colour);
+            b.button->setColour (juce::TextButton::buttonOnColourId, colour);
         }
 }
 

@@ -20,6 +20,7 @@ public:
     juce::String fieldText (const juce::String& key) const;
     void addButton (const juce::String& text, int id);
     void setButtonTextColour (int id, juce::Colour colour);
+    void setButtonColour (int id, juce::Colour colour);
     void setMessageBold (bool shouldBeBold);
     void setPreferredWidth (int width);
     void addLink (const juce::String& text, const juce::URL& address);

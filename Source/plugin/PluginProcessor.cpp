@@ -236,21 +236,32 @@ void FerruleAudioProcessor::clockModulators (int numSamples, const TempoSource& 
     blockTempo = tempoSource.engineTempo();
 }
 
+ModulationRoute FerruleAudioProcessor::routeFor (int destination, const ModulatorControls& controls) const noexcept
+{
+    ModulationRoute route;
+    if (destination < 1 || destination >= kNumModulators)
+        return route;
+
+    const int target = destinations.targetIndex (destination, parameterTable.raw (param::mode));
+    if (target < 0)
+        return route;
+
+    route.destination = destination;
+    route.target = target;
+    route.range = &parameterTable.parameter (target).getNormalisableRange();
+    route.base = parameterTable.raw (target);
+    copySteps (destination, route.steps.data());
+    route.smoothing = controls.smoothing;
+    route.depth = controls.depth;
+    route.shape = currentSmoothShape (parameterTable);
+    return route;
+}
+
 ModOverride FerruleAudioProcessor::modEntry (int destination, double phase) const noexcept
 {
     if (destination < 1 || destination >= kNumModulators)
         return {};
-
-    const int target = destinations.targetIndex (destination, parameterTable.raw (param::mode));
-    if (target < 0)
-        return {};
-
-    float steps[kNumSteps];
-    copySteps (destination, steps);
-    const auto controls = ModulatorControls::read (parameterTable, destination);
-    const float x = stepCurveValue (phase, steps, controls.smoothing, currentSmoothShape (parameterTable), 0.0f);
-    const auto& range = parameterTable.parameter (target).getNormalisableRange();
-    return { target, modulatedDestinationValue (destination, range, parameterTable.raw (target), x, controls.depth) };
+    return routeFor (destination, ModulatorControls::read (parameterTable, destination)).valueAt (phase);
 }
 
 void FerruleAudioProcessor::runEngineInSubBlocks (int engineMode, const juce::AudioBuffer<float>& input,
@@ -268,31 +279,52 @@ void FerruleAudioProcessor::runEngineInSubBlocks (int engineMode, const juce::Au
                                                           static_cast<int> (parameterTable.raw (param::resolution)));
     const int step = split ? std::min (subBlockSize, n) : n;
 
-    const auto& mix = blockControls[0];
-    const int shape = currentSmoothShape (parameterTable);
+    // What each modulator moves is fixed for the block; the sub-blocks only evaluate the patterns.
+    for (int d = 1; d < kNumModulators; ++d)
+        blockRoutes[(size_t) d] = blockControls[(size_t) d].active ? routeFor (d, blockControls[(size_t) d])
+                                                                   : ModulationRoute {};
 
+    const auto& mix = blockControls[0];
+    EngineSettings settings;
     for (int o = 0; o < n; o += step)
     {
         const int length = std::min (step, n - o);
         const int position = blockOffset + o;
 
-        modOverrides[0] = {};
+        ModOverrides next {};
         for (int d = 1; d < kNumModulators; ++d)
-            modOverrides[(size_t) d] = blockControls[(size_t) d].active
-                                           ? modEntry (d, blockClocks[(size_t) d].phaseAt (position))
-                                           : ModOverride {};
+            next[(size_t) d] = blockRoutes[(size_t) d].valueAt (blockClocks[(size_t) d].phaseAt (position));
 
-        auto settings = buildEngineSettings (parameterTable, modOverrides);
-        auto& mixMod = settings.mixMod;
-        mixMod.mixModOn = mix.active ? 1 : 0;
-        copySteps (0, mixMod.mixSteps);
-        mixMod.mixSmoothing = mix.smoothing;
-        mixMod.mixSwing = 0.0f;
-        mixMod.mixShape = shape;
-        mixMod.mixPhase = blockClocks[0].phaseAt (position);
-        mixMod.mixPhaseInc = blockClocks[0].increment;
-        mixMod.mixDepth = mix.depth;
-        settings.lead.hostBpm = blockTempo;
+        if (o == 0)
+        {
+            settings = buildEngineSettings (parameterTable, next);
+            auto& mixMod = settings.mixMod;
+            mixMod.mixModOn = mix.active ? 1 : 0;
+            copySteps (0, mixMod.mixSteps);
+            mixMod.mixSmoothing = mix.smoothing;
+            mixMod.mixSwing = 0.0f;
+            mixMod.mixShape = currentSmoothShape (parameterTable);
+            mixMod.mixPhaseInc = blockClocks[0].increment;
+            mixMod.mixDepth = mix.depth;
+            settings.lead.hostBpm = blockTempo;
+        }
+        else
+        {
+            // Only the modulated fields move between sub-blocks; the first entry for a parameter wins.
+            for (int d = 1; d < kNumModulators; ++d)
+            {
+                const auto& entry = next[(size_t) d];
+                if (entry.isEmpty())
+                    continue;
+                bool first = true;
+                for (int e = 1; e < d; ++e)
+                    first = first && next[(size_t) e].parameterIndex != entry.parameterIndex;
+                if (first)
+                    writeSettingsField (settings, entry.parameterIndex, entry.value);
+            }
+        }
+        modOverrides = next;
+        settings.mixMod.mixPhase = blockClocks[0].phaseAt (position);
 
         const juce::AudioBuffer<float> in (const_cast<float* const*> (input.getArrayOfReadPointers()),
                                            input.getNumChannels(), o, length);

@@ -162,6 +162,7 @@ private:
     void processPluginBlock (juce::AudioBuffer<float>& buffer);
     bool processAuditionBlock (juce::AudioBuffer<float>& buffer);
     float mixModulatorValue (double phase) const noexcept;
+    ModulationRoute routeFor (int destination, const ModulatorControls& controls) const noexcept;
     void copySteps (int modulator, float* destination) const noexcept;
     static BusesProperties makeBuses();
 
@@ -173,6 +174,7 @@ private:
 
     std::array<ModulatorControls, kNumModulators> blockControls {};
     std::array<ModulatorClock, kNumModulators> blockClocks {};
+    std::array<ModulationRoute, kNumModulators> blockRoutes {};
     double blockTempo = 120.0;
 
     juce::AudioBuffer<float> inputScratch;

@@ -12,8 +12,13 @@ public:
     ScopedStandaloneWrapper() : previous (juce::PluginHostType::jucePlugInClientCurrentWrapperType)
     {
         juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
     }
-    ~ScopedStandaloneWrapper() { juce::PluginHostType::jucePlugInClientCurrentWrapperType = previous; }
+    ~ScopedStandaloneWrapper()
+    {
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType = previous;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    }
 
 private:
     juce::AudioProcessor::WrapperType previous;

@@ -53,8 +53,7 @@ struct TabRig
 TEST (AudioTab, PlayNeedsAFileAndTheArrowsWrapAroundTheFolder)
 {
     TabRig r;
-    r.tab->playButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    r.tab->playButton().onClick();
     EXPECT_EQ (r.plays, 0);
     EXPECT_EQ (r.tab->playButton().getButtonText(), "Play");
 
@@ -66,12 +65,10 @@ TEST (AudioTab, PlayNeedsAFileAndTheArrowsWrapAroundTheFolder)
     EXPECT_EQ (r.handedLength, 200);
     EXPECT_EQ (r.handedRate, 48000.0);
 
-    r.tab->playButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    r.tab->playButton().onClick();
     EXPECT_EQ (r.plays, 1);
     EXPECT_EQ (r.tab->playButton().getButtonText(), "Stop");
-    r.tab->playButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    r.tab->playButton().onClick();
     EXPECT_EQ (r.stops, 1);
 
     EXPECT_TRUE (r.tab->hasFileNamed ("b_loop"));

@@ -378,3 +378,55 @@ TEST (ModulatorClock, StandaloneTransportCountsFourBeatsPerBar)
 
     EXPECT_DOUBLE_EQ (clockModulator (controls, tempo, 0.0, 0.9, 0.0).phase, 0.9); // no sample rate: holds
 }
+
+TEST (ModulatedSubBlocks, OneLongBlockSoundsExactlyLikeBlocksOfSixtyFour)
+{
+    // Within a block only the modulated fields are rewritten between sub-blocks, while a 64-sample block
+    // builds its settings afresh: both must hear the same values at the same samples. Every modulator runs
+    // free, so each destination of the preset's mode moves.
+    const auto render = [] (const juce::String& presetName, int hostBlock) {
+        TestProcessor processor;
+        const auto& records = processor.presetStore().combined();
+        const auto found = std::find_if (records.begin(), records.end(),
+                                         [&] (const auto& r) { return r.name == presetName; });
+        EXPECT_NE (found, records.end()) << presetName;
+        processor.presetStore().load ((int) std::distance (records.begin(), found));
+        setParam (processor, param::modsEnabled, 1.0f);
+        for (int d = 0; d < kNumModulators; ++d)
+        {
+            setParam (processor, modControlIndex (d, ModControl::on), 1.0f);
+            setParam (processor, modControlIndex (d, ModControl::sync), 0.0f);
+            setParam (processor, modControlIndex (d, ModControl::rate), 3.0f + (float) d);
+            setParam (processor, modDepthIndex (d), 80.0f);
+            for (int s = 0; s < kNumSteps; ++s)
+                processor.setStep (d, s, kRamp[(s + d) % kNumSteps]);
+        }
+        processor.prepareToPlay (48000.0, 512);
+
+        constexpr int length = 4096;
+        juce::AudioBuffer<float> output (2, length);
+        juce::Random random (7);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < length; ++i)
+                output.setSample (ch, i, 0.5f * (random.nextFloat() - 0.5f));
+        juce::MidiBuffer midi;
+        for (int offset = 0; offset < length; offset += hostBlock)
+        {
+            juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), 2, offset, hostBlock);
+            processor.processBlock (block, midi);
+        }
+        return output;
+    };
+
+    for (const auto* preset : { "Delay Tinplate", "Warm Up", "Android", "Hailstorm", "Flicker" })
+    {
+        const auto whole = render (preset, 512);
+        const auto pieces = render (preset, 64);
+        int differing = 0;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < whole.getNumSamples(); ++i)
+                differing += whole.getSample (ch, i) != pieces.getSample (ch, i) ? 1 : 0;
+        EXPECT_EQ (differing, 0) << preset;
+        EXPECT_GT (whole.getMagnitude (0, whole.getNumSamples()), 0.0f) << preset;
+    }
+}

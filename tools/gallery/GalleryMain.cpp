@@ -32,20 +32,8 @@ int renderEditors (const juce::File& dir)
         setScreenKind (kind);
         for (int scheme = 0; scheme < 4; ++scheme)
         {
-            FerruleAudioProcessor processor;
-            processor.setTheme (scheme);
-            FerrulePluginEditor editor (processor);
-            juce::AudioProcessor::TrackProperties track;
-            track.name = "Bass DI";
-            processor.updateTrackProperties (track);
-            editor.refreshFromProcessor();
-            auto& panel = editor.getPanel();
-            for (int i = 0; i < 12; ++i)
-                panel.setMeterLevels (0.55f, 0.32f);
-            panel.showStatus (composeHelpLine ("Output Volume: -3.5 dB", "outputVolDb"), 60);
-
             const auto file = dir.getChildFile (juce::String ("editor-") + kindFile (kind) + "-" + kSchemeFiles[scheme] + ".png");
-            if (writePng (snapshot (editor), file))
+            if (writePng (editorSnapshot (scheme), file))
                 ++written;
         }
     }

@@ -1,5 +1,9 @@
 #include "GallerySupport.h"
 
+#include "editor/FerrulePluginEditor.h"
+#include "editor/HelpTable.h"
+#include "plugin/PluginProcessor.h"
+
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include <iostream>
@@ -28,6 +32,24 @@ bool writePng (const juce::Image& image, const juce::File& file)
 juce::Image snapshot (juce::Component& c, float scale)
 {
     return c.createComponentSnapshot (c.getLocalBounds(), true, scale);
+}
+
+juce::Image editorSnapshot (int scheme, float size)
+{
+    FerruleAudioProcessor processor;
+    processor.setTheme (scheme);
+    FerrulePluginEditor editor (processor);
+    if (size != 1.0f)
+        editor.setSize (juce::roundToInt ((float) editor.getWidth() * size), juce::roundToInt ((float) editor.getHeight() * size));
+    juce::AudioProcessor::TrackProperties track;
+    track.name = "Bass DI";
+    processor.updateTrackProperties (track);
+    editor.refreshFromProcessor();
+    auto& panel = editor.getPanel();
+    for (int i = 0; i < 12; ++i)
+        panel.setMeterLevels (0.55f, 0.32f);
+    panel.showStatus (composeHelpLine ("Output Volume: -3.5 dB", "outputVolDb"), 60);
+    return snapshot (editor);
 }
 
 const char* kindFile (ScreenKind kind)

@@ -18,6 +18,10 @@ bool writePng (const juce::Image& image, const juce::File& file);
 /** The component painted at the given pixel scale, with its children. */
 juce::Image snapshot (juce::Component& c, float scale = 1.0f);
 
+/** The editor in a scheme (by index) at a multiple of its design size, with live-looking meters, a
+    track name and a status message, painted at pixel scale 1. */
+juce::Image editorSnapshot (int scheme, float size = 1.0f);
+
 /** File-name stem of a screen class ("desktop", "tablet", "phone-landscape", "phone-portrait"). */
 const char* kindFile (ScreenKind kind);
 

@@ -15,8 +15,13 @@ struct StandaloneScope
     StandaloneScope() : previous (juce::PluginHostType::jucePlugInClientCurrentWrapperType)
     {
         juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
     }
-    ~StandaloneScope() { juce::PluginHostType::jucePlugInClientCurrentWrapperType = previous; }
+    ~StandaloneScope()
+    {
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType = previous;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    }
     juce::AudioProcessor::WrapperType previous;
 };
 

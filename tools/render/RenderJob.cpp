@@ -5,8 +5,8 @@
 #include "plugin/PluginProcessor.h"
 #include "PresetReport.h"
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace tinplate::render
 {
@@ -39,6 +39,14 @@ private:
 
 float toDb (double gain) { return gain > 0.0 ? (float) (20.0 * std::log10 (gain)) : -200.0f; }
 
+/** CPU time of the calling thread: a render's speed stays meaningful while other renders share the cores. */
+double threadCpuSeconds() noexcept
+{
+    timespec ts {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &ts);
+    return (double) ts.tv_sec + (double) ts.tv_nsec * 1e-9;
+}
+
 juce::String rangeText (const juce::RangedAudioParameter& p)
 {
     const auto& r = p.getNormalisableRange();
@@ -66,8 +74,10 @@ std::optional<juce::String> parseOptions (const juce::StringArray& args, RenderO
             options.listPresets = true;
         else if (arg == "--preset-report")
             options.presetReport = true;
+        else if (arg == "--float")
+            options.floatOutput = true;
         else if (arg == "--mode" || arg == "--set" || arg == "--block" || arg == "--bpm" || arg == "--preset"
-                 || arg == "--out-dir")
+                 || arg == "--out-dir" || arg == "--jobs")
         {
             const auto value = needValue();
             if (! value)
@@ -85,6 +95,12 @@ std::optional<juce::String> parseOptions (const juce::StringArray& args, RenderO
                     || value->substring (eq + 1).trim().isEmpty())
                     return "--set expects ID=VALUE with a number, got \"" + *value + "\"";
                 options.settings.emplace_back (value->substring (0, eq), value->substring (eq + 1).getFloatValue());
+            }
+            else if (arg == "--jobs")
+            {
+                options.jobs = value->getIntValue();
+                if (options.jobs < 1 || options.jobs > 256 || ! value->containsOnly ("0123456789"))
+                    return "--jobs expects a number of workers from 1 to 256, got \"" + *value + "\"";
             }
             else if (arg == "--block")
             {
@@ -114,8 +130,16 @@ std::optional<juce::String> parseOptions (const juce::StringArray& args, RenderO
         options.reportInputs = positional;
         return std::nullopt;
     }
+    if (options.outDir.isNotEmpty())
+    {
+        if (positional.isEmpty())
+            return juce::String ("usage: tinplate-render [options] --out-dir DIR [--jobs N] INPUT.wav...");
+        options.batchInputs = positional;
+        return std::nullopt;
+    }
     if (positional.size() != 2)
-        return juce::String ("usage: tinplate-render [options] INPUT.wav OUTPUT.wav");
+        return juce::String ("usage: tinplate-render [options] INPUT.wav OUTPUT.wav, or "
+                             "tinplate-render [options] --out-dir DIR [--jobs N] INPUT.wav...");
     options.inputPath = positional[0];
     options.outputPath = positional[1];
     return std::nullopt;
@@ -169,7 +193,7 @@ juce::AudioBuffer<float> renderBuffer (juce::AudioProcessor& processor, const ju
     juce::MidiBuffer midi;
 
     int consumed = 0, latency = -1, written = 0;
-    double cpuSeconds = 0.0;
+    const double cpuStart = threadCpuSeconds();
     while (latency < 0 || written < length)
     {
         const int n = blockSize;
@@ -183,9 +207,7 @@ juce::AudioBuffer<float> renderBuffer (juce::AudioProcessor& processor, const ju
         }
         consumed += n;
 
-        const auto start = std::chrono::steady_clock::now();
         processor.processBlock (block, midi);
-        cpuSeconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
         playHead.advance (n);
 
         if (latency < 0)
@@ -202,6 +224,8 @@ juce::AudioBuffer<float> renderBuffer (juce::AudioProcessor& processor, const ju
         }
         written = std::max (written, consumed - latency);
     }
+    // Copying blocks in and out is a small part of the loop; the factor is the whole loop's.
+    const double cpuSeconds = threadCpuSeconds() - cpuStart;
 
     processor.releaseResources();
     processor.setPlayHead (nullptr);
@@ -210,6 +234,7 @@ juce::AudioBuffer<float> renderBuffer (juce::AudioProcessor& processor, const ju
     result.peakDb = peakDb;
     result.rmsDb = rmsDb;
     result.latencySamples = latency;
+    result.audioSeconds = (double) length / sampleRate;
     result.realTimeFactor = cpuSeconds > 0.0 ? ((double) consumed / sampleRate) / cpuSeconds : 0.0;
     return output;
 }
@@ -231,29 +256,42 @@ std::pair<float, float> levelsDb (const juce::AudioBuffer<float>& buffer)
 
 std::optional<juce::String> runRender (const RenderOptions& options, RenderResult& result)
 {
-    const juce::File inputFile = juce::File::getCurrentWorkingDirectory().getChildFile (options.inputPath);
-    const juce::File outputFile = juce::File::getCurrentWorkingDirectory().getChildFile (options.outputPath);
+    return renderFile (options, options.inputPath, options.outputPath, result);
+}
+
+std::optional<juce::String> renderFile (const RenderOptions& options, const juce::String& inputPath,
+                                        const juce::String& outputPath, RenderResult& result)
+{
+    const juce::File inputFile = juce::File::getCurrentWorkingDirectory().getChildFile (inputPath);
+    const juce::File outputFile = juce::File::getCurrentWorkingDirectory().getChildFile (outputPath);
 
     FerruleAudioProcessor processor;
     if (auto error = applySettings (processor, options))
         return error;
 
     if (! inputFile.existsAsFile())
-        return "cannot read input \"" + options.inputPath + "\": no such file";
+        return "cannot read input \"" + inputPath + "\": no such file";
     if (inputFile == outputFile
         || (outputFile.existsAsFile() && inputFile.getLinkedTarget() == outputFile.getLinkedTarget()))
-        return juce::String ("refusing to overwrite the input file with the output");
+        return "refusing to overwrite the input file \"" + inputPath + "\" with the output";
 
     juce::AudioBuffer<float> input;
     double sampleRate = 0.0;
     unsigned int bits = 16;
     if (auto error = readWav (inputFile, input, sampleRate, bits))
-        return "cannot read input \"" + options.inputPath + "\": " + *error;
+        return "cannot read input \"" + inputPath + "\": " + *error;
 
     auto output = renderBuffer (processor, input, sampleRate, options.blockSize, options.bpm, result);
-    if (auto error = writeWav (outputFile, output, sampleRate, bits))
-        return "cannot write output \"" + options.outputPath + "\"";
+    if (auto error = writeWav (outputFile, output, sampleRate, options.floatOutput ? 32u : bits))
+        return "cannot write output \"" + outputPath + "\"";
     return std::nullopt;
+}
+
+juce::String resultLine (const juce::String& outputPath, const RenderResult& result)
+{
+    return outputPath + ": peak " + juce::String (result.peakDb, 1) + " dBFS, RMS " + juce::String (result.rmsDb, 1)
+           + " dBFS, latency " + juce::String (result.latencySamples) + " samples, "
+           + juce::String (result.realTimeFactor, 1) + "x real time";
 }
 
 std::optional<juce::String> readWav (const juce::File& file, juce::AudioBuffer<float>& buffer, double& sampleRate,

@@ -20,14 +20,18 @@ struct RenderOptions
     double bpm = 120.0;
     bool listModes = false, listParams = false, listPresets = false;
     bool presetReport = false;
-    juce::String outDir;              // --preset-report: where the renders go (none when empty)
+    juce::String outDir;              // batch and --preset-report: where the renders go (none when empty)
     juce::StringArray reportInputs;   // --preset-report: the loops to render
+    juce::StringArray batchInputs;    // --out-dir without --preset-report: one output per input
+    int jobs = 0;                     // batch worker threads; 0: one per core
+    bool floatOutput = false;         // --float: 32-bit float WAV instead of the input's bit depth
 };
 
 struct RenderResult
 {
     float peakDb = -200.0f, rmsDb = -200.0f;
-    double realTimeFactor = 0.0;
+    double realTimeFactor = 0.0; // seconds of audio per CPU second of the rendering thread
+    double audioSeconds = 0.0;
     int latencySamples = 0;
 };
 
@@ -44,6 +48,14 @@ juce::AudioBuffer<float> renderBuffer (juce::AudioProcessor& processor, const ju
 
 /** The whole job: read, render, write. Returns an error line on failure. */
 std::optional<juce::String> runRender (const RenderOptions& options, RenderResult& result);
+
+/** One file through a fresh processor set up by the options: read, render, write. Returns an error line
+    naming the input or output on failure. */
+std::optional<juce::String> renderFile (const RenderOptions& options, const juce::String& inputPath,
+                                        const juce::String& outputPath, RenderResult& result);
+
+/** The line printed for a finished render. */
+juce::String resultLine (const juce::String& outputPath, const RenderResult& result);
 
 juce::String listModes();
 juce::String listParameters();

@@ -1,8 +1,11 @@
 // tinplate-render: runs audio files through the plug-in's processor, headless.
+#include "BatchRender.h"
 #include "PresetReport.h"
 #include "RenderJob.h"
+#include "plugin/PluginProcessor.h"
 
 #include <iostream>
+#include <unistd.h>
 
 int main (int argc, char** argv)
 {
@@ -44,14 +47,25 @@ int main (int argc, char** argv)
         return 0;
     }
 
+    if (options.batchInputs.size() > 0)
+    {
+        // A bad preset, mode or setting would fail every file the same way: say so once, before starting.
+        tinplate::FerruleAudioProcessor probe;
+        if (auto error = tinplate::render::applySettings (probe, options))
+        {
+            std::cerr << "tinplate-render: " << error->toStdString() << std::endl;
+            return 1;
+        }
+        const bool onTerminal = isatty (STDERR_FILENO) != 0;
+        return tinplate::render::runBatch (options, std::cout, std::cerr, onTerminal) == 0 ? 0 : 1;
+    }
+
     tinplate::render::RenderResult result;
     if (auto error = tinplate::render::runRender (options, result))
     {
         std::cerr << "tinplate-render: " << error->toStdString() << std::endl;
         return 1;
     }
-    std::cout << options.outputPath << ": peak " << juce::String (result.peakDb, 1) << " dBFS, RMS "
-              << juce::String (result.rmsDb, 1) << " dBFS, latency " << result.latencySamples << " samples, "
-              << juce::String (result.realTimeFactor, 1) << "x real time" << std::endl;
+    std::cout << tinplate::render::resultLine (options.outputPath, result) << std::endl;
     return 0;
 }

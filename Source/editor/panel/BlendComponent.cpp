@@ -5,6 +5,7 @@
 #include "editor/ArtKeys.h"
 #include "editor/HelpTable.h"
 #include "editor/PluginLookAndFeel.h"
+#include "editor/panel/Randomisers.h"
 #include "editor/panel/ValueTexts.h"
 
 namespace tinplate
@@ -16,14 +17,6 @@ const juce::Colour kPersistentColour { 0xFFFF4040 };
 
 const char* const kSectionTitles[] = { nullptr, "MODE CONTROLS", "LEVELS", "TONE", "ENVELOPE FOLLOWER", "DRY / WET",
                                        "MODULATOR", nullptr };
-
-struct SlotArt
-{
-    int art;
-    float dx, dy;
-};
-constexpr SlotArt kDialSlotArt[5] = { { 1, -1.8f, -1.1f }, { 0, -2.2f, -1.0f }, { 2, -1.2f, -0.8f },
-                                      { 0, -1.0f, -0.9f }, { 0, -0.6f, -0.9f } };
 
 struct ChainKnobDef
 {
@@ -50,7 +43,9 @@ void setArt (juce::Component& c, const char* art, const char* offArt = nullptr)
         c.getProperties().set (FR::key::buttonArtOff, offArt);
 }
 
-std::vector<DropdownPanel::Item> itemsOf (juce::ComboBox& combo)
+} // namespace
+
+std::vector<DropdownPanel::Item> dropdownItemsOf (juce::ComboBox& combo)
 {
     std::vector<DropdownPanel::Item> items;
     for (juce::PopupMenu::MenuItemIterator it (*combo.getRootMenu()); it.next();)
@@ -63,27 +58,11 @@ std::vector<DropdownPanel::Item> itemsOf (juce::ComboBox& combo)
     }
     return items;
 }
-} // namespace
-
-//==============================================================================
-void ReservedSlotComponent::paint (juce::Graphics& g)
-{
-    if (! drawWell)
-        return;
-    const auto& s = FR::schemeOf (*this);
-    const auto r = getLocalBounds().toFloat().reduced (0.5f);
-    g.setColour (s.colour (4).withMultipliedAlpha (0.6f));
-    g.fillRoundedRectangle (r, 4.0f);
-    g.setColour (s.colour (5).withMultipliedAlpha (0.6f));
-    g.drawRoundedRectangle (r, 4.0f, 1.0f);
-    g.setColour (s.colour (5).withMultipliedAlpha (0.35f));
-    const float mid = r.getCentreY();
-    g.drawHorizontalLine ((int) mid, r.getX() + 6, r.getRight() - 6);
-}
 
 //==============================================================================
 BlendComponent::BlendComponent (FerruleAudioProcessor& p)
-    : processor (p), parameters (p.getParameterState()), skin (FR::SkeuomorphicSkin::acquire())
+    : processor (p), parameters (p.getParameterState()), skin (FR::SkeuomorphicSkin::acquire()),
+      mode (p.getParameterState(), *this), modulator (p, *this)
 {
     arrowLookAndFeel.setSkin (skin);
     gearLookAndFeel.setSkin (skin);
@@ -91,19 +70,21 @@ BlendComponent::BlendComponent (FerruleAudioProcessor& p)
 
     buildTopBar();
     buildSettingsView();
-    buildModeDials();
     buildLevels();
     buildChain();
-    buildModulator();
+    modulator.addTo (*this, arrowLookAndFeel, flatDotLookAndFeel, noArrowComboLookAndFeel);
+    modulator.depthKnob.addMouseListener (this, true);
+    modulator.stepView.addMouseListener (this, true);
 
     statusLine.setJustificationType (juce::Justification::centredLeft);
     statusLine.setMinimumHorizontalScale (0.0f);
     statusLine.setBorderSize ({});
     addAndMakeVisible (statusLine);
 
-    showModeDials();
+    mode.onModeChange = [this] { modeChanged(); };
+    updateForMode();
     applyTheme();
-    showModeDials();
+    updateForMode();
     if (! getBounds().isEmpty())
         resized();
 }
@@ -123,62 +104,13 @@ BlendComponent::~BlendComponent()
 //==============================================================================
 void BlendComponent::buildTopBar()
 {
-    for (auto* b : { &modePrev, &modeNext })
-    {
-        b->setLookAndFeel (&arrowLookAndFeel);
-        addAndMakeVisible (*b);
-    }
-    setArt (modePrev, "mode_previous_png");
-    setArt (modeNext, "mode_next_png");
-
-    juce::String section;
-    for (const auto& row : kBlendModeRegistry)
-    {
-        if (section != row.category)
-        {
-            section = row.category;
-            modeCombo.addSectionHeading (section);
-        }
-        modeCombo.addItem (row.name, row.itemId);
-    }
-    modeCombo.setLookAndFeel (&roundedComboLookAndFeel);
-    modeCombo.openPanel = [this] { openDropdown (modeCombo, itemsOf (modeCombo), false); };
-    addAndMakeVisible (modeCombo);
+    mode.addTo (*this, arrowLookAndFeel, roundedComboLookAndFeel, flatDotLookAndFeel, *this);
 
     juce::Font font = FR::makeFont (14.0f);
     int widest = 0;
     for (const auto& row : kBlendModeRegistry)
         widest = juce::jmax (widest, (int) std::ceil (font.getStringWidthFloat (row.name)));
     modeComboWidth = modeComboWidthFor (widest);
-
-    if (auto* modeParameter = parameters.getParameter (id::mode))
-    {
-        modeAttachment = std::make_unique<juce::ParameterAttachment> (*modeParameter, [this] (float value) {
-            const auto& row = registryRowForChoice (juce::roundToInt (value));
-            if (modeCombo.getSelectedId() != row.itemId)
-            {
-                const juce::ScopedValueSetter<bool> ignore (ignoreModeChange, true);
-                modeCombo.setSelectedId (row.itemId, juce::sendNotificationSync);
-            }
-            showModeDials();
-        });
-        modeCombo.onChange = [this] {
-            if (ignoreModeChange)
-                return;
-            for (int i = 0; i < kNumRegistryModes; ++i)
-                if (kBlendModeRegistry[i].itemId == modeCombo.getSelectedId())
-                {
-                    modeAttachment->setValueAsCompleteGesture ((float) i);
-                    showStatus (composeHelpLine ("Mode: " + juce::String (kBlendModeRegistry[i].name),
-                                                 "mode." + juce::String (kBlendModeRegistry[i].name)),
-                                150);
-                    return;
-                }
-        };
-        modeAttachment->sendInitialUpdate();
-    }
-    modePrev.onClick = [this] { selectModeItem (-1); };
-    modeNext.onClick = [this] { selectModeItem (1); };
 
     buildPresetBar();
 
@@ -196,20 +128,21 @@ void BlendComponent::buildTopBar()
     spiceKnob.getProperties().set (FR::key::compactKnobArt, true);
     spiceKnob.getProperties().set (FR::key::metallicKnobArt, "vol_png");
     spiceKnob.getProperties().set (FR::key::metallicKnobShare, 0.74);
-    spiceKnob.onValueChange = [this] {
-        processor.setSpice ((float) spiceKnob.getValue());
-        if (spiceKnob.isMouseOverOrDragging (true))
-            showStatus (composeHelpLine ("Spice: " + juce::String ((int) spiceKnob.getValue()) + "%", "action.spice"),
-                        kDialTicks);
-    };
+    spiceKnob.onValueChange = [this] { spiceChanged(); };
+    spiceKnob.setTitle ("Spice");
+    spiceKnob.setDescription (lookupHelp ("action.spice"));
     addAndMakeVisible (spiceKnob);
 
     setArt (randomButton, "random_png2");
+    randomButton.onClick = [this] { randomizeAll (juce::Random::getSystemRandom()); };
+    randomButton.setTitle ("Random");
+    randomButton.setDescription (lookupHelp ("action.random"));
     addAndMakeVisible (randomButton);
 
     settingsButton.setLookAndFeel (&gearLookAndFeel);
     setArt (settingsButton, "settings_png");
     settingsButton.onClick = [this] { setSettingsOpen (! settingsOpen); };
+    settingsButton.setTitle ("Settings");
     addAndMakeVisible (settingsButton);
 }
 
@@ -232,14 +165,7 @@ void BlendComponent::buildSettingsView()
             onThemeChosen (index);
     };
     settingsView.onStatusText = [this] (const juce::String& text) { showStatus (text, kDialTicks); };
-    settingsView.onSmoothingChosen = [this] (int index) {
-        if (auto* shape = parameters.getParameter (id::smoothShape))
-        {
-            shape->beginChangeGesture();
-            shape->setValueNotifyingHost (shape->convertTo0to1 ((float) index));
-            shape->endChangeGesture();
-        }
-    };
+    settingsView.onSmoothingChosen = [this] (int index) { modulator.chooseSmoothingShape (index); };
     settingsView.onTempoChanged = [this] (double tempo) { processor.setTempo (juce::jlimit (20.0, 300.0, tempo)); };
     settingsView.onInputChosen = [this] (int index) { processor.setInputChannelMode (index); };
     addChildComponent (settingsView);
@@ -259,20 +185,11 @@ void BlendComponent::configureSettingsView()
                                            settingsView.preferredHeight()));
 }
 
-void BlendComponent::selectModeItem (int direction)
-{
-    const int count = modeCombo.getNumItems();
-    if (count == 0)
-        return;
-    const int index = modeCombo.getSelectedItemIndex();
-    const int next = index < 0 ? 0 : (index + direction + count) % count;
-    modeCombo.setSelectedItemIndex (next, juce::sendNotificationSync);
-}
-
 void BlendComponent::setUpKnob (juce::Slider& knob, juce::Label& label, const juce::String& labelText)
 {
     knob.setLookAndFeel (&flatDotLookAndFeel);
     knob.setMouseDragSensitivity (120);
+    knob.setTitle (labelText);
     label.setText (labelText, juce::dontSendNotification);
     label.setJustificationType (juce::Justification::centred);
     label.setBorderSize ({});
@@ -288,73 +205,30 @@ void BlendComponent::bindKnob (juce::Slider& knob, const juce::String& parameter
     attachments.push_back (std::make_unique<juce::SliderParameterAttachment> (*parameter, knob, parameters.undoManager));
     knob.setDoubleClickReturnValue (true, parameter->convertFrom0to1 (parameter->getDefaultValue()));
     knob.setTextValueSuffix (unitSuffixFor (parameterId));
+    knob.setDescription (lookupHelp (parameterId));
     knob.addMouseListener (this, true);
     knobsById[parameterId] = &knob;
 }
 
-void BlendComponent::buildModeDials()
+void BlendComponent::updateForMode()
 {
-#define TINPLATE_ADD_MODE_DIAL(pid, ...) modeDials.push_back ({ #pid, std::make_unique<juce::Slider>(), std::make_unique<juce::Label>() });
-    TINPLATE_DIAL_PARAMETERS (TINPLATE_ADD_MODE_DIAL)
-#undef TINPLATE_ADD_MODE_DIAL
-
-    for (auto& entry : modeDials)
-    {
-        auto& knob = *entry.knob;
-        knob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
-        knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-        setUpKnob (knob, *entry.label, {});
-        knob.setVisible (false);
-        entry.label->setVisible (false);
-        knob.getProperties().set (FR::key::knobIsModeDial, true);
-        bindKnob (knob, entry.parameterId);
-        knob.onValueChange = [this, &knob, &entry] {
-            if (knob.isMouseOverOrDragging (true))
-                showStatus (composeHelpLine (entry.label->getText() + ": " + knob.getTextFromValue (knob.getValue()),
-                                             entry.parameterId),
-                            kDialTicks);
-        };
-    }
+    if (settingsOpen)
+        return;
+    mode.showDials (layout);
+    modulator.modeChanged();
+    relayout();
 }
 
-void BlendComponent::showModeDials()
+void BlendComponent::modeChanged()
 {
-    if (settingsOpen || modeDials.empty())
-        return;
-
-    // The parameter object, not the raw value: listeners run before the value tree's own copy updates.
-    auto* modeParameter = parameters.getParameter (id::mode);
-    if (modeParameter == nullptr)
-        return;
-    const auto& row = registryRowForChoice (
-        modeChoiceFromRaw (modeParameter->convertFrom0to1 (modeParameter->getValue())));
-    for (auto& entry : modeDials)
-    {
-        entry.knob->setVisible (false);
-        entry.label->setVisible (false);
-    }
-    for (int slot = 0; slot < 5; ++slot)
-    {
-        const auto dial = modeDialLayout (row.engineMode, row.mathOp, slot);
-        if (dial.isEmpty())
-            continue;
-        for (auto& entry : modeDials)
+    updateForMode();
+    const auto set = mode.dialsForMode();
+    for (const auto& row : kBlendModeRegistry)
+        if (row.itemId == set.itemId)
         {
-            if (entry.parameterId != dial.parameterId)
-                continue;
-            auto& props = entry.knob->getProperties();
-            props.set (FR::key::knobArt, kDialSlotArt[slot].art);
-            props.set (FR::key::socketDx, kDialSlotArt[slot].dx);
-            props.set (FR::key::socketDy, kDialSlotArt[slot].dy);
-            props.set (FR::key::paintPad, layout.dialPaintPad);
-            entry.knob->setBounds (layout.dialKnobs[(size_t) slot]);
-            entry.label->setBounds (layout.dialLabels[(size_t) slot]);
-            entry.label->setText (dial.label, juce::dontSendNotification);
-            entry.knob->setVisible (true);
-            entry.label->setVisible (true);
+            showStatus (composeHelpLine ("Mode: " + juce::String (row.name), "mode." + juce::String (row.name)), 150);
             break;
         }
-    }
 }
 
 void BlendComponent::buildLevels()
@@ -409,98 +283,6 @@ void BlendComponent::buildChain()
     }
 }
 
-void BlendComponent::buildModulator()
-{
-    masterOn.setClickingTogglesState (true);
-    setArt (masterOn, "modulator_on_red_lit_png", "modulator_on_red_unlit_png");
-    masterOn.getProperties().set (FR::key::buttonArtHeight, 0.93);
-    masterOn.onStateChange = [this] { masterOn.setButtonText (masterOn.getToggleState() ? "On" : "Off"); };
-    if (auto* parameter = parameters.getParameter (id::modsEnabled))
-    {
-        masterOnAttachment = std::make_unique<juce::ButtonParameterAttachment> (*parameter, masterOn, parameters.undoManager);
-        masterOnAttachment->sendInitialUpdate();
-    }
-
-    modOn.setClickingTogglesState (true);
-    setArt (modOn, "modulator_on_cream_lit_png", "modulator_on_cream_unlit_png");
-    modOn.getProperties().set (FR::key::buttonArtHeight, 0.93);
-    modOn.onStateChange = [this] { modOn.setButtonText (modOn.getToggleState() ? "On" : "Off"); };
-
-    for (auto [button, art] : { std::pair { &destPrev, "target_previous_png" }, std::pair { &destNext, "target_next_png" },
-                                std::pair { &shiftLeft, "shift_left_png" }, std::pair { &shiftRight, "shift_right_png" } })
-    {
-        button->setLookAndFeel (&arrowLookAndFeel);
-        setArt (*button, art);
-    }
-    setArt (flipButton, "flip_png");
-    setArt (clearButton, "clear_png");
-    setArt (shapeButton, "shape_png");
-    setArt (modRandom, "random_png");
-
-    syncButton.setClickingTogglesState (true);
-    syncButton.setToggleState (true, juce::dontSendNotification);
-    syncButton.getProperties().set (FR::key::buttonArt, "sync_png");
-    syncButton.getProperties().set (FR::key::buttonArtText, "Sync");
-    syncButton.getProperties().set (FR::key::buttonArtAlt, "free_png");
-    syncButton.getProperties().set (FR::key::buttonArtAltText, "Free");
-    syncButton.onStateChange = [this] { syncButton.setButtonText (syncButton.getToggleState() ? "Sync" : "Free"); };
-
-    for (auto* b : { &masterOn, &destPrev, &destNext, &modOn, &shiftLeft, &shiftRight, &flipButton, &clearButton,
-                     &shapeButton, &modRandom, &syncButton })
-        addAndMakeVisible (*b);
-
-    for (int k = 0; k < kNumModulators; ++k)
-        destList.addItem (destinationName (k), k + 1);
-    destList.setSelectedId (selectedModulator + 1, juce::dontSendNotification);
-    destList.openPanel = [this] { openDropdown (destList, itemsOf (destList), true); };
-
-    const juce::StringArray bars { "1", "2", "3", "4", "5", "6", "8", "12", "16" };
-    for (int i = 0; i < bars.size(); ++i)
-        barsList.addItem (bars[i], i + 1);
-    for (int i = 1; i <= 8; ++i)
-        divList.addItem (juce::String (i), i);
-    barsList.setSelectedId (1, juce::dontSendNotification);
-    divList.setSelectedId (1, juce::dontSendNotification);
-    barsList.openPanel = [this] { openDropdown (barsList, itemsOf (barsList), false); };
-    divList.openPanel = [this] { openDropdown (divList, itemsOf (divList), false); };
-    for (auto* combo : { &barsList, &divList })
-    {
-        combo->setLookAndFeel (&noArrowComboLookAndFeel);
-        combo->setJustificationType (juce::Justification::centred);
-    }
-    for (auto* combo : { &destList, &barsList, &divList })
-        addAndMakeVisible (*combo);
-
-    for (auto [label, text] : { std::pair { &barsLabel, "Bars" }, std::pair { &divLabel, "Div" }, std::pair { &rateLabel, "Rate" } })
-    {
-        label->setText (text, juce::dontSendNotification);
-        label->setJustificationType (juce::Justification::centredLeft);
-        label->setBorderSize ({ 1, 5, 1, 5 });
-        addAndMakeVisible (*label);
-    }
-    rateLabel.setVisible (false);
-    rateStepper.setRange (0.001, 20.0, 0.001);
-    rateStepper.format = "%.3f";
-    addChildComponent (rateStepper);
-
-    for (auto [control, text, art] : { std::tuple { &depth, "Depth", "depth_png" },
-                                       std::tuple { &smoothing, "Smoothing", "smoothing_png" } })
-    {
-        setUpKnob (control->knob, control->label, text);
-        control->label.setJustificationType (juce::Justification::centredRight);
-        control->label.setBorderSize ({ 1, 5, 1, 5 });
-        control->knob.setRange (0.0, 100.0, 1.0);
-        auto& props = control->knob.getProperties();
-        props.set (FR::key::creamKnobArt, true);
-        props.set (FR::key::metallicKnobArt, art);
-        props.set (FR::key::metallicKnobShare, 0.825);
-    }
-    depth.knob.addMouseListener (this, true);
-
-    addAndMakeVisible (stepView);
-    stepView.addMouseListener (this, true);
-}
-
 //==============================================================================
 const FR::Scheme& BlendComponent::scheme() const noexcept
 {
@@ -532,9 +314,9 @@ void BlendComponent::resized()
                                                  : desktopPanelLayout (getLocalBounds(), inputs);
     const auto& p = layout;
 
-    modePrev.setBounds (p.modePrev);
-    modeCombo.setBounds (p.modeCombo);
-    modeNext.setBounds (p.modeNext);
+    mode.modePrev.setBounds (p.modePrev);
+    mode.modeCombo.setBounds (p.modeCombo);
+    mode.modeNext.setBounds (p.modeNext);
     presetBar.setBounds (p.presetBar);
     spiceLabel.setBounds (p.spiceLabel);
     spiceKnob.setBounds (p.spiceKnob);
@@ -556,40 +338,14 @@ void BlendComponent::resized()
         chain[i].knob.getProperties().set (FR::key::paintPad, p.dialPaintPad);
     }
 
-    masterOn.setBounds (p.masterOn);
-    destPrev.setBounds (p.destPrev);
-    destList.setBounds (p.destList);
-    destNext.setBounds (p.destNext);
-    modOn.setBounds (p.modOn);
-    shiftLeft.setBounds (p.shiftLeft);
-    shiftRight.setBounds (p.shiftRight);
-    flipButton.setBounds (p.flip);
-    clearButton.setBounds (p.clear);
-    shapeButton.setBounds (p.shape);
-    modRandom.setBounds (p.modRandom);
-    stepView.setBounds (p.stepView);
-    syncButton.setBounds (p.sync);
-    barsLabel.setBounds (p.barsLabel);
-    barsList.setBounds (p.barsList);
-    divLabel.setBounds (p.divLabel);
-    divList.setBounds (p.divList);
-    rateLabel.setBounds (p.barsLabel);
-    rateStepper.setBounds (p.barsList.getUnion (p.divList));
-    smoothing.knob.setBounds (p.smoothingKnob);
-    smoothing.label.setBounds (p.smoothingLabel);
-    depth.knob.setBounds (p.depthKnob);
-    depth.label.setBounds (p.depthLabel);
-
-    const juce::BorderSize<int> labelBorder = screenClass() == ScreenClass::phone ? juce::BorderSize<int> { 1, 2, 1, 2 }
-                                                                                 : juce::BorderSize<int> { 1, 5, 1, 5 };
-    for (auto* label : { &barsLabel, &divLabel, &rateLabel, &depth.label, &smoothing.label })
-        label->setBorderSize (labelBorder);
+    modulator.place (p, screenClass() == ScreenClass::phone, inputs.knobArt && inputs.scheme == 2);
 
     statusLine.setBounds (p.statusLine);
     presetBar.setDropLimit (p.section (PanelSection::statusRow).getY());
     settingsView.setBounds (p.settingsView);
     configureSettingsView();
-    showModeDials();
+    if (! settingsOpen)
+        mode.showDials (layout);
 
     if (dropdown != nullptr && dropdownAnchor != nullptr)
     {
@@ -659,10 +415,11 @@ void BlendComponent::applyTheme()
         lf->setColour (juce::TextButton::textColourOnId, buttonText);
     }
 
-    destList.setLookAndFeel (s.style == 2 ? static_cast<juce::LookAndFeel*> (&roundedComboLookAndFeel)
-                                          : static_cast<juce::LookAndFeel*> (&noArrowComboLookAndFeel));
+    modulator.setTargetComboLookAndFeel (s.style == 2 ? static_cast<juce::LookAndFeel*> (&roundedComboLookAndFeel)
+                                                      : static_cast<juce::LookAndFeel*> (&noArrowComboLookAndFeel));
+    modulator.refresh();
 
-    for (auto& entry : modeDials)
+    for (auto& entry : mode.entries())
     {
         if (art)
             entry.label->setColour (juce::Label::textColourId, s.inkColour());
@@ -733,22 +490,35 @@ void BlendComponent::timerCallback()
 
 void BlendComponent::updateModulationRings()
 {
-    // The modulator editor decorates the knob its modulator moves; until then no knob carries a ring.
+    updateModulationRings (modulator.stepView.isMouseOver (true) || modulator.depthKnob.isMouseOver (true));
+}
+
+void BlendComponent::updateModulationRings (bool modulatorEditorHovered)
+{
+    ModulationRings::View view;
+    view.knobFor = [this] (const juce::String& parameterId) { return knobFor (parameterId); };
+    view.selectedModulator = modulator.selected();
+    view.editorHovered = modulatorEditorHovered;
+    auto* modeParameter = parameters.getParameter (id::mode);
+    const auto& row = registryRowForChoice (
+        modeParameter != nullptr ? modeChoiceFromRaw (modeParameter->convertFrom0to1 (modeParameter->getValue())) : 0);
+    modulationRings.update (processor, row, view);
 }
 
 void BlendComponent::setPlayhead (double phase)
 {
     playheadPhase = phase;
+    modulator.setPlayhead (phase);
 }
 
 void BlendComponent::refreshSteps()
 {
-    stepView.repaint();
+    modulator.refreshSteps();
 }
 
 void BlendComponent::selectFirstActiveModulator()
 {
-    destList.setSelectedId (selectedModulator + 1, juce::dontSendNotification);
+    modulator.selectFirstActiveModulator();
 }
 
 void BlendComponent::syncSpiceFromProcessor()
@@ -756,21 +526,49 @@ void BlendComponent::syncSpiceFromProcessor()
     spiceKnob.setValue (processor.getSpice(), juce::dontSendNotification);
 }
 
+void BlendComponent::spiceChanged()
+{
+    const int value = juce::jlimit (0, 100, juce::roundToInt (spiceKnob.getValue()));
+    processor.setSpice ((float) value);
+    showStatus (composeHelpLine ("Spice: " + juce::String (value) + "%", "action.spice"), kDialTicks);
+}
+
+void BlendComponent::randomizeAll (juce::Random& random)
+{
+    const float spiceAmount = juce::jlimit (0.0f, 1.0f, processor.getSpice() / 100.0f);
+    const float hot = juce::jlimit (0.0f, 1.0f, 2.0f * spiceAmount - 1.0f);
+
+    mode.randomizeModeAndDials (hot, random);
+    for (const auto& change : randomiser::chainValues (hot, random))
+        setParameterAsGesture (parameters, change.parameterId, change.value);
+    if (auto* master = parameters.getParameter (id::modsEnabled); master != nullptr && master->getValue() > 0.5f)
+        modulator.randomizeModulators (random);
+    else
+        modulator.selectModulator (0);
+    setParameterAsGesture (parameters, id::morph, 100.0f);
+    showStatus (composeHelpLine ("Random", "action.random"), 150);
+}
+
+void BlendComponent::relayout()
+{
+    resized();
+    repaint();
+}
+
 juce::Slider* BlendComponent::knobFor (const juce::String& parameterId)
 {
-    const auto found = knobsById.find (parameterId);
-    return found != knobsById.end() ? found->second : nullptr;
+    if (const auto found = knobsById.find (parameterId); found != knobsById.end())
+        return found->second;
+    if (auto* entry = mode.entryFor (parameterId))
+        return entry->knob.get();
+    return nullptr;
 }
 
 //==============================================================================
 std::vector<juce::Component*> BlendComponent::panelControls()
 {
     std::vector<juce::Component*> controls { &inMeter, &outMeter, &inLabel, &outLabel, &vol.knob, &vol.label,
-                                             &clip.knob, &clip.label, &masterOn, &destPrev, &destList, &destNext,
-                                             &modOn, &shiftLeft, &shiftRight, &flipButton, &clearButton,
-                                             &shapeButton, &modRandom, &syncButton, &barsLabel, &barsList,
-                                             &divLabel, &divList, &depth.knob, &depth.label, &smoothing.knob,
-                                             &smoothing.label, &stepView };
+                                             &clip.knob, &clip.label };
     for (auto& c : chain)
     {
         controls.push_back (&c.knob);
@@ -786,28 +584,23 @@ void BlendComponent::setSettingsOpen (bool open)
     settingsOpen = open;
     for (auto* c : panelControls())
         c->setVisible (! open);
+    modulator.setVisible (! open);
     if (open)
     {
-        for (auto& entry : modeDials)
-        {
-            entry.knob->setVisible (false);
-            entry.label->setVisible (false);
-        }
-        rateLabel.setVisible (false);
-        rateStepper.setVisible (false);
-    }
-    if (open)
+        mode.hideDials();
         configureSettingsView();
+    }
     settingsView.setVisible (open);
     gearLookAndFeel.labelMode = open;
-    showModeDials();
+    updateForMode();
     settingsButton.repaint();
     repaint();
 }
 
 void BlendComponent::openDropdown (FR::PanelComboBox& combo, std::vector<DropdownPanel::Item> items, bool showMarks)
 {
-    closeDropdown();
+    if (dropdown != nullptr)
+        return; // one list at a time: a second request while one is open is ignored
     dropdownAnchor = &combo;
     dropdown = std::make_unique<DropdownPanel> (scheme(), std::move (items), combo.getSelectedId(),
                                                 juce::Justification::centredLeft, showMarks);

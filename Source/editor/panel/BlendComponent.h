@@ -8,6 +8,10 @@
 #include "editor/SettingsViewComponent.h"
 #include "editor/StepperControl.h"
 #include "editor/presets/PresetBarComponent.h"
+#include "editor/panel/ModeControls.h"
+#include "editor/panel/ModulationRings.h"
+#include "editor/panel/ModulatorSection.h"
+#include "editor/panel/PanelHost.h"
 #include "editor/panel/PanelLayout.h"
 #include "editor/panel/PanelLookAndFeels.h"
 
@@ -18,16 +22,8 @@
 namespace tinplate
 {
 
-/** An empty well that reserves a control's place until the control itself arrives. */
-class ReservedSlotComponent : public juce::Component
-{
-public:
-    bool drawWell = true;
-    void paint (juce::Graphics&) override;
-};
-
 /** The main control panel: every control of the plug-in and the status line at its foot. */
-class BlendComponent : public juce::Component, public juce::Timer
+class BlendComponent : public juce::Component, public juce::Timer, public PanelHost
 {
 public:
     using ArrowButtonLookAndFeel = tinplate::ArrowButtonLookAndFeel;
@@ -42,8 +38,10 @@ public:
     //==============================================================================
     void setMeterLevels (float inputLevel, float outputLevel);
     void setPersistentStatus (const juce::String& text);
-    void showStatus (const juce::String& text, int ticks);
+    void showStatus (const juce::String& text, int ticks) override;
     void updateModulationRings();
+    /** As above, with the step view or Depth knob taken as hovered or not (the band of the selected modulator). */
+    void updateModulationRings (bool modulatorEditorHovered);
     void setPlayhead (double phase);
     void refreshSteps();
     void selectFirstActiveModulator();
@@ -52,8 +50,17 @@ public:
 
     std::function<void (int schemeIndex)> onThemeChosen;
 
-    int selectedModulator = 0;
-    int shapeCounter = 0;
+    int selectedModulator() const noexcept { return modulator.selected(); }
+
+    /** Random: another mode with fresh dials, and with spice some of the chain and the modulators. */
+    void randomizeAll (juce::Random&);
+    void spiceChanged();
+
+    ModeControls& modeControls() noexcept { return mode; }
+    ModulatorSection& modulatorSection() noexcept { return modulator; }
+    const ModulationRings& rings() const noexcept { return modulationRings; }
+    juce::Slider& spice() noexcept { return spiceKnob; }
+    juce::Button& randomAllButton() noexcept { return randomButton; }
 
     //==============================================================================
     juce::String statusText() const { return statusLine.getText(); }
@@ -70,11 +77,12 @@ public:
     juce::Slider* knobFor (const juce::String& parameterId);
 
     /** Scheme of the panel and whether it draws its faceplate and image knobs on this screen. */
-    const FR::Scheme& scheme() const noexcept;
+    const FR::Scheme& scheme() const noexcept override;
     bool drawsArt() const;
 
     /** Opens a drop-down for a combo box, positioned against it above the status row. */
-    void openDropdown (FR::PanelComboBox& combo, std::vector<DropdownPanel::Item> items, bool showMarks);
+    void openDropdown (FR::PanelComboBox& combo, std::vector<DropdownPanel::Item> items, bool showMarks) override;
+    void relayout() override;
     InlineDialog& showDialog (const juce::String& title, const juce::String& message);
     void closeDialog();
     DropdownPanel* openDropdownPanel() const noexcept { return dropdown.get(); }
@@ -92,25 +100,16 @@ private:
         juce::Label label;
     };
 
-    struct ModeDialEntry
-    {
-        juce::String parameterId;
-        std::unique_ptr<juce::Slider> knob;
-        std::unique_ptr<juce::Label> label;
-    };
-
     void buildTopBar();
     void buildPresetBar();
     void buildSettingsView();
     void configureSettingsView();
-    void buildModeDials();
     void buildLevels();
     void buildChain();
-    void buildModulator();
     void setUpKnob (juce::Slider&, juce::Label&, const juce::String& labelText);
     void bindKnob (juce::Slider&, const juce::String& parameterId);
-    void showModeDials();
-    void selectModeItem (int itemId);
+    void modeChanged();
+    void updateForMode();
     std::vector<juce::Component*> panelControls();
     void closeDropdown();
     PanelLayoutInputs layoutInputs() const;
@@ -127,36 +126,25 @@ private:
     std::shared_ptr<FR::SkeuomorphicSkin> skin;
 
     // Top bar.
-    juce::TextButton modePrev { "<" }, modeNext { ">" };
-    FR::PanelComboBox modeCombo;
+    ModeControls mode;
     PresetBarComponent presetBar { processor };
     juce::Label spiceLabel;
     juce::Slider spiceKnob { juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox };
     juce::TextButton randomButton { "Random" }, settingsButton;
 
-    // Mode dials, levels and chain.
-    std::vector<ModeDialEntry> modeDials;
+    // Levels and chain.
     LevelMeterComponent inMeter, outMeter;
     juce::Label inLabel, outLabel;
     KnobWithLabel vol, clip;
     std::array<KnobWithLabel, (size_t) ChainKnob::count> chain;
 
-    // Modulator.
-    juce::TextButton masterOn { "On" }, destPrev { "<" }, destNext { ">" }, modOn { "Off" }, shiftLeft { "<" },
-        shiftRight { ">" }, flipButton { "Flip" }, clearButton { "Clear" }, shapeButton { "Shape" },
-        modRandom { "Random" }, syncButton { "Sync" };
-    FR::PanelComboBox destList, barsList, divList;
-    juce::Label barsLabel, divLabel, rateLabel;
-    StepperControl rateStepper;
-    KnobWithLabel depth, smoothing;
-    ReservedSlotComponent stepView;
+    ModulatorSection modulator;
+    ModulationRings modulationRings;
     SettingsViewComponent settingsView;
 
     juce::Label statusLine;
 
     std::vector<std::unique_ptr<juce::SliderParameterAttachment>> attachments;
-    std::unique_ptr<juce::ButtonParameterAttachment> masterOnAttachment;
-    std::unique_ptr<juce::ParameterAttachment> modeAttachment;
     std::map<juce::String, juce::Slider*> knobsById;
 
     std::unique_ptr<DropdownPanel> dropdown;
@@ -168,7 +156,6 @@ private:
     int statusTicks = 0;
     juce::String persistentStatus;
     bool settingsOpen = false;
-    bool ignoreModeChange = false;
     double playheadPhase = -1.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BlendComponent)

@@ -1,6 +1,9 @@
 #include "editor/panel/ValueTexts.h"
 
+#include "core/HailPatterns.h"
 #include "core/ParameterIds.h"
+
+#include <cmath>
 
 namespace tinplate
 {
@@ -52,6 +55,95 @@ juce::String unitSuffixFor (const juce::String& id)
         if (id == countDial)
             return {};
     return "%";
+}
+
+namespace
+{
+bool isOneOf (const juce::String& id, std::initializer_list<const char*> ids)
+{
+    for (const auto* candidate : ids)
+        if (id == candidate)
+            return true;
+    return false;
+}
+} // namespace
+
+juce::String modeDialValueText (const juce::String& id, const juce::String& label, double value)
+{
+    const int n = (int) value; // truncated toward zero
+    const auto v1 = juce::String (value, 1);
+    const auto v2 = juce::String (value, 2);
+
+    if (id == id::resolution)
+        return "Resolution: " + juce::String (1 << juce::jlimit (0, 30, n));
+    if (id == id::vocAttack || id == id::vocRelease)
+        return label + ": " + v1 + " ms";
+    if (id == id::hfEmphasis)
+        return "HF Emphasis: " + v1 + " dB";
+    if (id == id::mathDelay)
+        return value <= 0.0 ? juce::String ("Delay: Off") : "Delay: " + v2 + " ms";
+    if (isOneOf (id, { id::dlyTime, id::hlxTime, id::acdDecay, id::psDelay, id::relayTime, id::starsDecay, id::granSize }))
+        return label + ": " + juce::String (n) + " ms";
+    if (id == id::acdCutoff || id == id::crsRate)
+        return label + ": " + juce::String (n) + " Hz";
+    if (isOneOf (id, { id::bpfRate1, id::bpfRate2, id::bpfRate3 }))
+        return value <= 0.0 ? label + ": parked" : label + ": " + v2 + " Hz";
+    if (id == id::rsnPitch)
+    {
+        static const char* const notes[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+        return "Pitch: " + juce::String (notes[((n % 12) + 12) % 12]) + juce::String (n / 12 - 1);
+    }
+    if (id == id::hlxPitch)
+        return "Pitch: " + juce::String (n > 0 ? "+" : "") + juce::String (n) + " st per repeat";
+    if (id == id::granPitch)
+        return "Pitch: " + v1 + " st";
+    if (id == id::crsBits)
+        return "Bits: " + juce::String (n);
+    if (id == id::scrubScale)
+        return "Scale: " + juce::String (n);
+    if (id == id::relayPulse)
+        return value < (double) kNumHailPatterns ? juce::String ("Pulse") : juce::String ("Pulse: Random");
+    if (id == id::relayCrossfade)
+        return "Crossfade: " + juce::String (n) + " %";
+    return label + ": " + juce::String (n) + "%";
+}
+
+juce::String stepMessage (int stepIndex, float value, bool mixModulator)
+{
+    auto text = "Step " + juce::String (stepIndex + 1) + ": " + (value >= 0.0f ? "+" : "") + juce::String (value, 2);
+    if (! mixModulator)
+        return text;
+    const char* meaning = value >= 0.999f ? "Full distortion, no dry signal."
+                        : value > 0.05f   ? "Pulls the mix toward the distortion."
+                        : value >= -0.05f ? "Keeps your Mix setting."
+                        : value > -0.999f ? "Pulls the mix toward the dry signal."
+                                          : "Dry signal only, distortion silent.";
+    return text + ". " + meaning;
+}
+
+juce::String lengthMessage (int barsIndex, int divIndex)
+{
+    static const int bars[] = { 1, 2, 3, 4, 5, 6, 8, 12, 16 };
+    const int a = bars[juce::jlimit (0, 8, barsIndex)];
+    const int b = juce::jmax (1, divIndex + 1);
+    const auto text = a % b == 0 ? juce::String (a / b) : juce::String (a) + "/" + juce::String (b);
+    return "Length: " + text + (a == b ? " bar" : " bars");
+}
+
+juce::String rateText (double hertz)
+{
+    return juce::String (hertz, hertz < 0.2 ? 3 : 2);
+}
+
+double rateStep (double x, int direction)
+{
+    if (direction < 0)
+    {
+        const double q = x <= 0.2 ? 0.001 : x <= 5.0 ? 0.01 : 0.1;
+        return std::ceil (x / q - 1.000001) * q;
+    }
+    const double q = x < 0.2 ? 0.001 : x < 5.0 ? 0.01 : 0.1;
+    return std::floor (x / q + 1.000001) * q;
 }
 
 } // namespace tinplate

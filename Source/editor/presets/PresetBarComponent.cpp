@@ -338,7 +338,8 @@ void PresetBarComponent::confirmDelete (const juce::String& id, const juce::Stri
     if (dialog == nullptr)
         return;
     dialog->addButton ("Delete", 1);
-    dialog->setButtonTextColour (1, juce::Colour (0xFFFF0000));
+    dialog->setButtonColour (1, juce::Colour (0xFFFF0000));
+    dialog->setButtonTextColour (1, juce::Colours::white);
     dialog->addButton ("Cancel", 0);
 
     juce::Component::SafePointer<PresetBarComponent> safe (this);

@@ -1,0 +1,281 @@
+#include "editor/panel/ModeControls.h"
+
+#include "core/ParameterIds.h"
+#include "editor/ArtKeys.h"
+#include "editor/HelpTable.h"
+#include "editor/panel/Randomisers.h"
+#include "editor/panel/ValueTexts.h"
+
+namespace tinplate
+{
+namespace
+{
+constexpr int kDialTicks = 60;
+
+struct SlotArt
+{
+    int art;
+    float dx, dy;
+};
+constexpr SlotArt kDialSlotArt[5] = { { 1, -1.8f, -1.1f }, { 0, -2.2f, -1.0f }, { 2, -1.2f, -0.8f },
+                                      { 0, -1.0f, -0.9f }, { 0, -0.6f, -0.9f } };
+
+/** True for an ID of a family: the prefix followed by the capital that starts the dial's own name. */
+bool inFamily (const char* parameterId, const juce::String& prefix)
+{
+    const juce::String id (parameterId);
+    return id.startsWith (prefix) && id.length() > prefix.length()
+           && juce::CharacterFunctions::isUpperCase (id[prefix.length()]);
+}
+} // namespace
+
+const std::vector<const char*>& modeDialOrder()
+{
+    static const std::vector<const char*> order = [] {
+        std::vector<const char*> all;
+#define TINPLATE_LIST_DIAL(pid, ...) all.push_back (id::pid);
+        TINPLATE_DIAL_PARAMETERS (TINPLATE_LIST_DIAL)
+#undef TINPLATE_LIST_DIAL
+
+        std::vector<const char*> result { id::drvAmount, id::drvCrush, id::drvTone, id::drvBias,
+                                          id::drvSymmetry, id::drvBuzz, id::drvBite };
+        const auto addFamily = [&] (const char* prefix) {
+            for (const auto* pid : all)
+                if (inFamily (pid, prefix))
+                    result.push_back (pid);
+        };
+        for (const auto* prefix : { "lead", "dly", "rsn", "hlx", "acd", "vow", "crs", "bpf", "lph" })
+            addFamily (prefix);
+        for (const auto* pid : { id::mathBalance, id::mathRectify, id::mathTame, id::mathDelay, id::mathDrive,
+                                 id::mathBody, id::mathTilt, id::resolution, id::vocAttack, id::vocRelease,
+                                 id::hfEmphasis, id::vocDrive })
+            result.push_back (pid);
+        for (const auto* prefix : { "sc", "fs", "am", "fm", "sg", "ps", "bi", "prob", "relay", "scrub", "stars", "gran", "ws" })
+            addFamily (prefix);
+        return result;
+    }();
+    return order;
+}
+
+//==============================================================================
+ModeControls::ModeControls (juce::AudioProcessorValueTreeState& state, PanelHost& h) : parameters (state), host (h)
+{
+    juce::String section;
+    for (const auto& row : kBlendModeRegistry)
+    {
+        if (section != row.category)
+        {
+            section = row.category;
+            modeCombo.addSectionHeading (section);
+        }
+        modeCombo.addItem (row.name, row.itemId);
+    }
+    modeCombo.openPanel = [this] {
+        auto items = dropdownItemsOf (modeCombo);
+        host.openDropdown (modeCombo, std::move (items), false);
+    };
+    modePrev.onClick = [this] { selectByOffset (-1); };
+    modeNext.onClick = [this] { selectByOffset (1); };
+    modePrev.getProperties().set (FR::key::buttonArt, "mode_previous_png");
+    modeNext.getProperties().set (FR::key::buttonArt, "mode_next_png");
+    modePrev.setTitle ("Previous mode");
+    modeNext.setTitle ("Next mode");
+    modeCombo.setTitle ("Mode");
+    for (auto* c : std::initializer_list<juce::Component*> { &modePrev, &modeNext, &modeCombo })
+        c->setDescription ("Chooses the processing mode; the five dials below belong to it.");
+
+    if (auto* mode = parameters.getParameter (id::mode))
+    {
+        modeAttachment = std::make_unique<ModeComboAttachment> (*mode, modeCombo);
+        modeAttachment->onModeChange = [this] {
+            if (onModeChange)
+                onModeChange();
+        };
+    }
+    buildDials();
+}
+
+ModeControls::~ModeControls()
+{
+    modeAttachment.reset();
+    attachments.clear();
+}
+
+void ModeControls::buildDials()
+{
+    for (const auto* pid : modeDialOrder())
+        dials.push_back ({ pid, std::make_unique<juce::Slider> (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox),
+                           std::make_unique<juce::Label>() });
+
+    for (auto& entry : dials)
+    {
+        auto& knob = *entry.knob;
+        auto* label = entry.label.get();
+        knob.setMouseDragSensitivity (120);
+        knob.getProperties().set (FR::key::knobIsModeDial, true);
+        knob.getProperties().set (FR::key::knobArt, 0);
+        label->setJustificationType (juce::Justification::centred);
+        label->setBorderSize ({});
+        knob.setDescription (lookupHelp (entry.parameterId));
+
+        if (auto* parameter = parameters.getParameter (entry.parameterId))
+        {
+            attachments.push_back (std::make_unique<juce::SliderParameterAttachment> (*parameter, knob, parameters.undoManager));
+            knob.setTextValueSuffix (unitSuffixFor (entry.parameterId));
+        }
+        const auto parameterId = entry.parameterId;
+        knob.onValueChange = [this, &knob, label, parameterId] {
+            if (knob.isMouseOverOrDragging (true))
+                host.showStatus (composeHelpLine (modeDialValueText (parameterId, label->getText(), knob.getValue()),
+                                                  parameterId),
+                                 kDialTicks);
+        };
+    }
+}
+
+void ModeControls::addTo (juce::Component& panel, juce::LookAndFeel& arrows, juce::LookAndFeel& roundedCombo,
+                          juce::LookAndFeel& flatKnobs, juce::MouseListener& hoverListener)
+{
+    modePrev.setLookAndFeel (&arrows);
+    modeNext.setLookAndFeel (&arrows);
+    modeCombo.setLookAndFeel (&roundedCombo);
+    for (auto* c : std::initializer_list<juce::Component*> { &modePrev, &modeCombo, &modeNext })
+        panel.addAndMakeVisible (c);
+    for (auto& entry : dials)
+    {
+        entry.knob->setLookAndFeel (&flatKnobs);
+        entry.knob->addMouseListener (&hoverListener, true);
+        panel.addChildComponent (*entry.knob);
+        panel.addChildComponent (*entry.label);
+    }
+}
+
+//==============================================================================
+ModeControls::DialSet ModeControls::dialsForMode()
+{
+    DialSet set;
+    set.itemId = modeCombo.getSelectedId();
+    for (const auto& row : kBlendModeRegistry)
+        if (row.itemId == set.itemId)
+        {
+            set.engineMode = row.engineMode;
+            set.mathOp = row.mathOp;
+            break;
+        }
+    for (int slot = 0; slot < 5; ++slot)
+    {
+        const auto dial = modeDialLayout (set.engineMode, set.mathOp, slot);
+        if (! dial.isEmpty())
+            set.slots[(size_t) slot] = { entryFor (dial.parameterId), dial.label };
+    }
+    return set;
+}
+
+ModeControls::ModeDialEntry* ModeControls::entryFor (const juce::String& parameterId)
+{
+    for (auto& entry : dials)
+        if (entry.parameterId == parameterId)
+            return &entry;
+    return nullptr;
+}
+
+void ModeControls::selectByOffset (int direction)
+{
+    const int count = modeCombo.getNumItems();
+    if (count == 0)
+        return;
+    const int index = modeCombo.getSelectedItemIndex();
+    const int next = index < 0 ? 0 : ((index + direction) % count + count) % count;
+    modeCombo.setSelectedItemIndex (next, juce::sendNotificationSync);
+}
+
+void ModeControls::selectItemId (int itemId)
+{
+    modeCombo.setSelectedId (itemId, juce::sendNotificationSync);
+}
+
+void ModeControls::hideDials()
+{
+    for (auto& entry : dials)
+    {
+        entry.knob->setVisible (false);
+        entry.label->setVisible (false);
+    }
+}
+
+void ModeControls::showDials (const PanelLayout& layout)
+{
+    hideDials();
+    const auto set = dialsForMode();
+    for (size_t slot = 0; slot < set.slots.size(); ++slot)
+    {
+        auto* entry = set.slots[slot].entry;
+        if (entry == nullptr)
+            continue;
+        auto& props = entry->knob->getProperties();
+        props.set (FR::key::knobArt, kDialSlotArt[slot].art);
+        props.set (FR::key::socketDx, kDialSlotArt[slot].dx);
+        props.set (FR::key::socketDy, kDialSlotArt[slot].dy);
+        props.set (FR::key::paintPad, layout.dialPaintPad);
+        entry->knob->setBounds (layout.dialKnobs[slot]);
+        entry->label->setBounds (layout.dialLabels[slot]);
+        entry->label->setText (set.slots[slot].label, juce::dontSendNotification);
+        entry->knob->setTitle (set.slots[slot].label);
+        entry->knob->setVisible (true);
+        entry->label->setVisible (true);
+    }
+
+    // Distorted Vocoder runs at most 2^10; the knob follows, and shows its parameter again when the range widens.
+    if (auto* resolution = entryFor (id::resolution))
+    {
+        const double top = set.engineMode == 2 ? 10.0 : 12.0;
+        if (resolution->knob->getMaximum() != top)
+        {
+            resolution->knob->setRange (0.0, top, 1.0);
+            for (auto& attachment : attachments)
+                attachment->sendInitialUpdate();
+        }
+    }
+}
+
+//==============================================================================
+void ModeControls::setDialValue (ModeDialEntry& entry, float value)
+{
+    setParameterAsGesture (parameters, entry.parameterId, value);
+}
+
+void ModeControls::randomizeModeAndDials (float hot, juce::Random& random)
+{
+    std::vector<int> candidates;
+    for (const auto& row : kBlendModeRegistry)
+        if (row.itemId != modeCombo.getSelectedId())
+            candidates.push_back (row.itemId);
+    if (! candidates.empty())
+        selectItemId (candidates[(size_t) random.nextInt ((int) candidates.size())]);
+
+    const auto set = dialsForMode();
+    ModeDialEntry* loopholeLow = nullptr;
+    ModeDialEntry* loopholeHigh = nullptr;
+    for (const auto& slot : set.slots)
+    {
+        auto* entry = slot.entry;
+        auto* parameter = entry != nullptr ? parameters.getParameter (entry->parameterId) : nullptr;
+        if (parameter == nullptr)
+            continue;
+        if (entry->parameterId == id::lphLow)
+            loopholeLow = entry;
+        else if (entry->parameterId == id::lphHigh)
+            loopholeHigh = entry;
+        else
+            setDialValue (*entry, randomiser::dialValue (entry->parameterId, parameter->getNormalisableRange(), hot, random));
+    }
+    if (loopholeLow != nullptr && loopholeHigh != nullptr)
+    {
+        const auto band = randomiser::loopholeBand (parameters.getParameter (id::lphLow)->getNormalisableRange(),
+                                                    parameters.getParameter (id::lphHigh)->getNormalisableRange(), hot, random);
+        setDialValue (*loopholeLow, band.first);
+        setDialValue (*loopholeHigh, band.second);
+    }
+}
+
+} // namespace tinplate

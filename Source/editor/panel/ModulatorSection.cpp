@@ -1,0 +1,602 @@
+#include "editor/panel/ModulatorSection.h"
+
+#include "core/ParameterLayout.h"
+#include "editor/ArtKeys.h"
+#include "editor/HelpTable.h"
+#include "editor/panel/ControlAttachments.h"
+#include "editor/panel/Randomisers.h"
+#include "editor/panel/ValueTexts.h"
+#include "plugin/PluginProcessor.h"
+
+namespace tinplate
+{
+namespace
+{
+constexpr int kTicks = 60;
+constexpr float kDimmed = 0.35f;
+
+void setArt (juce::Component& c, const char* art, const char* offArt = nullptr)
+{
+    c.getProperties().set (FR::key::buttonArt, art);
+    if (offArt != nullptr)
+        c.getProperties().set (FR::key::buttonArtOff, offArt);
+}
+
+void describe (juce::Component& c, const juce::String& title, const juce::String& helpKey)
+{
+    c.setTitle (title);
+    c.setDescription (lookupHelp (helpKey));
+}
+} // namespace
+
+//==============================================================================
+bool modulatorAvailable (int k, const BlendModeRow& mode) noexcept
+{
+    if (k < 0 || k >= kNumModulators)
+        return false;
+    return k <= 2 || ! destinationTarget (k, mode.engineMode, mode.mathOp).isEmpty();
+}
+
+juce::String destinationLabel (int k, const BlendModeRow& mode)
+{
+    if (k < 0 || k >= kNumModulators)
+        return {};
+    const auto target = destinationTarget (k, mode.engineMode, mode.mathOp);
+    return target.label != nullptr ? juce::String (target.label) : juce::String();
+}
+
+int steppedModulator (int k, int direction, const BlendModeRow& mode) noexcept
+{
+    int position = 0;
+    for (int i = 0; i < kNumModulators; ++i)
+        if (kModRegistrationOrder[i] == k)
+            position = i;
+    for (int tries = 0; tries < kNumModulators; ++tries)
+    {
+        position = (position + direction + kNumModulators) % kNumModulators;
+        if (modulatorAvailable (kModRegistrationOrder[position], mode))
+            return kModRegistrationOrder[position];
+    }
+    return k;
+}
+
+//==============================================================================
+ModulatorSection::ModulatorSection (FerruleAudioProcessor& p, PanelHost& h)
+    : processor (p), parameters (p.getParameterState()), host (h)
+{
+    buildControls();
+    selectedModulator = modulatorAvailable (3, currentMode()) ? 3 : 0;
+    rebuildDestinationList();
+    bindSelected();
+    refreshSteps();
+}
+
+ModulatorSection::~ModulatorSection()
+{
+    masterAttachment.reset();
+    onAttachment.reset();
+    syncAttachment.reset();
+    barsAttachment.reset();
+    divAttachment.reset();
+    depthAttachment.reset();
+    smoothingAttachment.reset();
+    rateAttachment.reset();
+}
+
+std::vector<juce::Component*> ModulatorSection::controls()
+{
+    return { &masterOn, &destPrev, &destList, &destNext, &modOn, &shiftLeft, &shiftRight, &flipButton, &clearButton,
+             &shapeButton, &modRandom, &syncButton, &barsLabel, &barsList, &divLabel, &divList, &rateLabel,
+             &rateStepper, &depthKnob, &depthLabel, &smoothingKnob, &smoothingLabel, &stepView };
+}
+
+void ModulatorSection::buildControls()
+{
+    setArt (masterOn, "modulator_on_red_lit_png", "modulator_on_red_unlit_png");
+    masterOn.getProperties().set (FR::key::buttonArtHeight, 0.93);
+    setArt (modOn, "modulator_on_cream_lit_png", "modulator_on_cream_unlit_png");
+    modOn.getProperties().set (FR::key::buttonArtHeight, 0.93);
+    setArt (destPrev, "target_previous_png");
+    setArt (destNext, "target_next_png");
+    setArt (shiftLeft, "shift_left_png");
+    setArt (shiftRight, "shift_right_png");
+    setArt (flipButton, "flip_png");
+    setArt (clearButton, "clear_png");
+    setArt (shapeButton, "shape_png");
+    setArt (modRandom, "random_png");
+    syncButton.getProperties().set (FR::key::buttonArt, "sync_png");
+    syncButton.getProperties().set (FR::key::buttonArtText, "Sync");
+    syncButton.getProperties().set (FR::key::buttonArtAlt, "free_png");
+    syncButton.getProperties().set (FR::key::buttonArtAltText, "Free");
+
+    if (auto* master = parameters.getParameter (id::modsEnabled))
+    {
+        masterAttachment = std::make_unique<ToggleAttachment> (*master, masterOn, parameters.undoManager);
+        masterAttachment->onParameterChange = [this] { refresh(); };
+        masterAttachment->onUserClick = [this] {
+            const bool on = masterOn.getToggleState();
+            host.showStatus (composeHelpLine (on ? "Modulators: On" : "Modulators: Off",
+                                              on ? "action.modsOn" : "action.modsOff"),
+                             kTicks);
+            refresh();
+        };
+    }
+
+    destPrev.onClick = [this] { stepDestination (-1); };
+    destNext.onClick = [this] { stepDestination (1); };
+    destList.onChange = [this] {
+        if (destList.getSelectedId() > 0)
+            selectModulator (destList.getSelectedId() - 1);
+    };
+    destList.openPanel = [this] {
+        auto items = dropdownItemsOf (destList);
+        for (auto& item : items)
+            if (item.id > 0)
+                item.marked = processor.modActive[(size_t) juce::jlimit (0, kNumModulators - 1, item.id - 1)].load();
+        host.openDropdown (destList, std::move (items), true);
+    };
+
+    shiftLeft.onClick = [this] { shiftSteps (-1); };
+    shiftRight.onClick = [this] { shiftSteps (1); };
+    flipButton.onClick = [this] { flipSteps(); };
+    clearButton.onClick = [this] { clearSteps(); };
+    shapeButton.onClick = [this] { applyNextShape(); };
+    modRandom.onClick = [this] { randomizeSelected (juce::Random::getSystemRandom()); };
+
+    const juce::StringArray bars { "1", "2", "3", "4", "5", "6", "8", "12", "16" };
+    for (int i = 0; i < bars.size(); ++i)
+        barsList.addItem (bars[i], i + 1);
+    for (int i = 1; i <= 8; ++i)
+        divList.addItem (juce::String (i), i);
+    for (auto* combo : { &barsList, &divList })
+    {
+        combo->setJustificationType (juce::Justification::centred);
+        combo->openPanel = [this, combo] { host.openDropdown (*combo, dropdownItemsOf (*combo), false); };
+    }
+
+    for (auto [label, text] : { std::pair { &barsLabel, "Bars" }, std::pair { &divLabel, "Div" }, std::pair { &rateLabel, "Rate" } })
+    {
+        label->setText (text, juce::dontSendNotification);
+        label->setJustificationType (juce::Justification::centredLeft);
+        label->setBorderSize ({ 1, 5, 1, 5 });
+    }
+
+    rateStepper.setRange (0.001, 20.0, 0.001);
+    rateStepper.setTextFromValue ([] (double v) { return rateText (v) + " Hz"; });
+    rateStepper.stepFunction = [] (double v, int direction) { return rateStep (v, direction); };
+    rateStepper.onValueChange = [this] (double v) {
+        if (rateAttachment != nullptr)
+            rateAttachment->setValueAsCompleteGesture ((float) v);
+        host.showStatus (composeHelpLine ("Rate: " + rateText (v) + " Hz", "modRate"), kTicks);
+    };
+
+    for (auto [knob, label, text, art] : { std::tuple { &depthKnob, &depthLabel, "Depth", "depth_png" },
+                                           std::tuple { &smoothingKnob, &smoothingLabel, "Smoothing", "smoothing_png" } })
+    {
+        knob->setMouseDragSensitivity (120);
+        knob->setRange (0.0, 100.0, 1.0);
+        knob->setTextValueSuffix ("%");
+        auto& props = knob->getProperties();
+        props.set (FR::key::creamKnobArt, true);
+        props.set (FR::key::metallicKnobArt, art);
+        props.set (FR::key::metallicKnobShare, 0.825);
+        label->setText (text, juce::dontSendNotification);
+        label->setJustificationType (juce::Justification::centredRight);
+        label->setBorderSize ({ 1, 5, 1, 5 });
+    }
+    depthKnob.onValueChange = [this] {
+        if (depthKnob.isMouseOverOrDragging (true))
+            host.showStatus (composeHelpLine ("Depth: " + juce::String ((int) depthKnob.getValue()) + "%", "modDepth"), kTicks);
+    };
+    smoothingKnob.onValueChange = [this] {
+        if (smoothingKnob.isMouseOverOrDragging (true))
+            host.showStatus (composeHelpLine ("Smoothing: " + juce::String ((int) smoothingKnob.getValue()) + "%", "smoothing"),
+                             kTicks);
+    };
+
+    stepView.setStepDescription ("Drag up or down to set a step; drag sideways to draw several; double-click resets a step to zero.");
+    stepView.onStepChanged = [this] (int i, float v) {
+        processor.setStep (selectedModulator, i, v);
+        host.showStatus (stepMessage (i, v, selectedModulator == 0), kTicks);
+    };
+
+    describe (masterOn, "Modulators", "action.modsOn");
+    describe (destPrev, "Previous modulator", "action.editModulator");
+    describe (destNext, "Next modulator", "action.editModulator");
+    describe (destList, "Modulator", "action.editModulator");
+    describe (shiftLeft, "Shift steps left", "action.shiftLeft");
+    describe (shiftRight, "Shift steps right", "action.shiftRight");
+    describe (flipButton, "Flip", "action.flipSteps");
+    describe (clearButton, "Clear", "action.clearSteps");
+    describe (shapeButton, "Shape", "action.shape");
+    describe (modRandom, "Random modulator", "action.randomizeModulator");
+    describe (syncButton, "Sync", "action.modSync");
+    describe (barsList, "Bars", "action.length");
+    describe (divList, "Div", "action.length");
+    describe (rateStepper, "Rate", "modRate");
+    describe (depthKnob, "Depth", "modDepth");
+    describe (smoothingKnob, "Smoothing", "smoothing");
+}
+
+void ModulatorSection::addTo (juce::Component& panel, juce::LookAndFeel& arrows, juce::LookAndFeel& flatKnobs,
+                              juce::LookAndFeel& noArrowCombo)
+{
+    for (auto* b : { &destPrev, &destNext, &shiftLeft, &shiftRight })
+        b->setLookAndFeel (&arrows);
+    depthKnob.setLookAndFeel (&flatKnobs);
+    smoothingKnob.setLookAndFeel (&flatKnobs);
+    barsList.setLookAndFeel (&noArrowCombo);
+    divList.setLookAndFeel (&noArrowCombo);
+    for (auto* c : controls())
+        panel.addAndMakeVisible (c);
+    showTiming();
+}
+
+void ModulatorSection::setTargetComboLookAndFeel (juce::LookAndFeel* lookAndFeel)
+{
+    destList.setLookAndFeel (lookAndFeel);
+}
+
+void ModulatorSection::place (const PanelLayout& p, bool phone, bool steelArt)
+{
+    masterOn.setBounds (p.masterOn);
+    destPrev.setBounds (p.destPrev);
+    destList.setBounds (p.destList);
+    destNext.setBounds (p.destNext);
+    modOn.setBounds (p.modOn);
+    shiftLeft.setBounds (p.shiftLeft);
+    shiftRight.setBounds (p.shiftRight);
+    flipButton.setBounds (p.flip);
+    clearButton.setBounds (p.clear);
+    shapeButton.setBounds (p.shape);
+    modRandom.setBounds (p.modRandom);
+    stepView.setBounds (p.stepView);
+    syncButton.setBounds (p.sync);
+    barsLabel.setBounds (p.barsLabel);
+    barsList.setBounds (p.barsList);
+    divLabel.setBounds (p.divLabel);
+    divList.setBounds (p.divList);
+    // A free-running modulator shows its rate where the length controls stand.
+    rateLabel.setBounds (p.barsLabel.withWidth (40));
+    rateStepper.setBounds (rateLabel.getRight(), p.barsList.getY(), 112, p.barsList.getHeight());
+    smoothingKnob.setBounds (p.smoothingKnob);
+    smoothingLabel.setBounds (p.smoothingLabel);
+    depthKnob.setBounds (p.depthKnob);
+    depthLabel.setBounds (p.depthLabel);
+
+    const juce::BorderSize<int> labelBorder = phone ? juce::BorderSize<int> { 1, 2, 1, 2 } : juce::BorderSize<int> { 1, 5, 1, 5 };
+    for (auto* label : { &barsLabel, &divLabel, &rateLabel, &depthLabel, &smoothingLabel })
+        label->setBorderSize (labelBorder);
+
+    if (steelArt)
+        stepView.setArtOffsets (50.9f - (float) p.stepView.getX(), 41.17f, 461.0f - (float) p.stepView.getY());
+    else
+        stepView.setArtOffsets (0.0f, 0.0f, 0.0f);
+}
+
+void ModulatorSection::setVisible (bool shouldShow)
+{
+    sectionVisible = shouldShow;
+    for (auto* c : controls())
+        c->setVisible (shouldShow);
+    showTiming();
+}
+
+//==============================================================================
+const BlendModeRow& ModulatorSection::currentMode() const
+{
+    auto* mode = parameters.getParameter (id::mode);
+    return registryRowForChoice (mode != nullptr ? modeChoiceFromRaw (mode->convertFrom0to1 (mode->getValue())) : 0);
+}
+
+float ModulatorSection::spice() const
+{
+    return juce::jlimit (0.0f, 1.0f, processor.getSpice() / 100.0f);
+}
+
+bool ModulatorSection::isOn (const juce::String& parameterId) const
+{
+    auto* parameter = parameters.getParameter (parameterId);
+    return parameter != nullptr && parameter->getValue() > 0.5f;
+}
+
+void ModulatorSection::selectModulator (int k)
+{
+    k = juce::jlimit (0, kNumModulators - 1, k);
+    const auto& mode = currentMode();
+    if (! modulatorAvailable (k, mode))
+        k = 0;
+    destList.setSelectedId (k + 1, juce::dontSendNotification);
+    if (k == selectedModulator)
+        return;
+
+    selectedModulator = k;
+    bindSelected();
+    refreshSteps();
+    refresh();
+    host.relayout();
+
+    if (k == 0)
+        host.showStatus (composeHelpLine ("Editing the Mix modulator", "action.editMixModulator"), kTicks);
+    else if (const auto label = destinationLabel (k, mode); label.isNotEmpty())
+        host.showStatus (composeHelpLine ("Editing the " + label + " modulator", "action.editModulator"), kTicks);
+}
+
+void ModulatorSection::bindSelected()
+{
+    onAttachment.reset();
+    syncAttachment.reset();
+    barsAttachment.reset();
+    divAttachment.reset();
+    smoothingAttachment.reset();
+    depthAttachment.reset();
+    rateAttachment.reset();
+
+    const int k = selectedModulator;
+    auto* undo = parameters.undoManager;
+    if (auto* on = parameters.getParameter (modControlId (k, ModControl::on)))
+    {
+        onAttachment = std::make_unique<ToggleAttachment> (*on, modOn, undo);
+        onAttachment->onParameterChange = [this] { refresh(); };
+        onAttachment->onUserClick = [this] {
+            const bool active = modOn.getToggleState();
+            host.showStatus (composeHelpLine (destinationLabel (selectedModulator, currentMode())
+                                                  + (active ? " modulator: On" : " modulator: Off"),
+                                              active ? "action.modOn" : "action.modOff"),
+                             kTicks);
+            refresh();
+        };
+    }
+    if (auto* sync = parameters.getParameter (modControlId (k, ModControl::sync)))
+    {
+        syncAttachment = std::make_unique<ToggleAttachment> (*sync, syncButton, undo);
+        syncAttachment->onParameterChange = [this] { showTiming(); };
+        syncAttachment->onUserClick = [this] {
+            const bool synced = syncButton.getToggleState();
+            host.showStatus (composeHelpLine (synced ? "Timing: Sync" : "Timing: Free", "action.modSync"), kTicks);
+            showTiming();
+        };
+    }
+    const auto lengthChanged = [this] {
+        host.showStatus (composeHelpLine (lengthMessage (barsList.getSelectedItemIndex(), divList.getSelectedItemIndex()),
+                                          "action.length"),
+                         kTicks);
+    };
+    if (auto* bars = parameters.getParameter (modControlId (k, ModControl::bars)))
+    {
+        barsAttachment = std::make_unique<ChoiceAttachment> (*bars, barsList, undo);
+        barsAttachment->onUserChange = lengthChanged;
+    }
+    if (auto* div = parameters.getParameter (modControlId (k, ModControl::divider)))
+    {
+        divAttachment = std::make_unique<ChoiceAttachment> (*div, divList, undo);
+        divAttachment->onUserChange = lengthChanged;
+    }
+    if (auto* smooth = parameters.getParameter (modControlId (k, ModControl::smoothing)))
+        smoothingAttachment = std::make_unique<juce::SliderParameterAttachment> (*smooth, smoothingKnob, undo);
+    if (auto* depth = parameters.getParameter (modDepthId (k)))
+        depthAttachment = std::make_unique<juce::SliderParameterAttachment> (*depth, depthKnob, undo);
+    if (auto* rate = parameters.getParameter (modControlId (k, ModControl::rate)))
+    {
+        rateAttachment = std::make_unique<juce::ParameterAttachment> (
+            *rate, [this] (float v) { rateStepper.setValue (v, false); }, undo);
+        rateAttachment->sendInitialUpdate();
+    }
+    refresh();
+    showTiming();
+}
+
+void ModulatorSection::stepDestination (int direction)
+{
+    selectModulator (steppedModulator (selectedModulator, direction, currentMode()));
+}
+
+void ModulatorSection::rebuildDestinationList()
+{
+    const auto& mode = currentMode();
+    destList.clear (juce::dontSendNotification);
+    for (int k : kModRegistrationOrder)
+        if (modulatorAvailable (k, mode))
+            destList.addItem (destinationLabel (k, mode), k + 1);
+    destList.setSelectedId (selectedModulator + 1, juce::dontSendNotification);
+}
+
+void ModulatorSection::modeChanged()
+{
+    if (! modulatorAvailable (selectedModulator, currentMode()))
+        selectModulator (0);
+    rebuildDestinationList();
+}
+
+void ModulatorSection::selectFirstActiveModulator()
+{
+    const auto& mode = currentMode();
+    for (int k : kModRegistrationOrder)
+        if (modulatorAvailable (k, mode) && isOn (modControlId (k, ModControl::on)))
+        {
+            selectModulator (k);
+            return;
+        }
+}
+
+void ModulatorSection::refreshSteps()
+{
+    for (int i = 0; i < kNumSteps; ++i)
+        stepView.setStep (i, processor.getStep (selectedModulator, i));
+    stepView.repaint();
+}
+
+void ModulatorSection::setPlayhead (double phase)
+{
+    stepView.setPlayheadPosition (phase);
+}
+
+void ModulatorSection::refresh()
+{
+    const bool master = isOn (id::modsEnabled);
+    const bool own = isOn (modControlId (selectedModulator, ModControl::on));
+    masterOn.setToggleState (master, juce::dontSendNotification);
+    modOn.setToggleState (own, juce::dontSendNotification);
+    masterOn.setButtonText (master ? "On" : "Off");
+    modOn.setButtonText (own ? "On" : "Off");
+
+    const bool flat = host.scheme().style == 0;
+    const float masterAlpha = flat && ! master ? kDimmed : 1.0f;
+    const float editAlpha = flat && ! (master && own) ? kDimmed : 1.0f;
+    for (auto* c : { static_cast<juce::Component*> (&destList), static_cast<juce::Component*> (&destPrev),
+                     static_cast<juce::Component*> (&destNext), static_cast<juce::Component*> (&modOn) })
+        c->setAlpha (masterAlpha);
+    for (auto* c : std::initializer_list<juce::Component*> { &stepView, &shiftLeft, &shiftRight, &flipButton, &clearButton,
+                                                             &shapeButton, &modRandom, &depthKnob, &depthLabel,
+                                                             &smoothingKnob, &smoothingLabel, &barsList, &barsLabel,
+                                                             &divList, &divLabel, &syncButton, &rateStepper, &rateLabel })
+        c->setAlpha (editAlpha);
+}
+
+void ModulatorSection::showTiming()
+{
+    const bool synced = syncButton.getToggleState();
+    syncButton.setButtonText (synced ? "Sync" : "Free");
+    for (auto* c : std::initializer_list<juce::Component*> { &barsLabel, &barsList, &divLabel, &divList })
+        c->setVisible (sectionVisible && synced);
+    rateLabel.setVisible (sectionVisible && ! synced);
+    rateStepper.setVisible (sectionVisible && ! synced);
+}
+
+//==============================================================================
+void ModulatorSection::writeSteps (int m, const StepPattern& pattern)
+{
+    for (int i = 0; i < kNumSteps; ++i)
+    {
+        processor.setStep (m, i, pattern[(size_t) i]);
+        if (m == selectedModulator)
+            stepView.setStep (i, pattern[(size_t) i]);
+    }
+}
+
+void ModulatorSection::writeSelectedSteps (const StepPattern& pattern, const juce::String& message, const juce::String& key)
+{
+    writeSteps (selectedModulator, pattern);
+    host.showStatus (composeHelpLine (message, key), kTicks);
+}
+
+void ModulatorSection::switchSelectedOn()
+{
+    // As a click would, but now: JUCE's triggerClick() only posts one.
+    if (modOn.getToggleState() || ! modOn.onClick)
+        return;
+    modOn.setToggleState (true, juce::dontSendNotification);
+    modOn.onClick();
+}
+
+void ModulatorSection::clearSteps()
+{
+    writeSelectedSteps ({}, "Steps cleared", "action.clearSteps");
+}
+
+void ModulatorSection::shiftSteps (int direction)
+{
+    StepPattern old {};
+    for (int i = 0; i < kNumSteps; ++i)
+        old[(size_t) i] = stepView.getStep (i);
+    if (direction < 0)
+        writeSelectedSteps (shiftedLeft (old), "Steps shifted left", "action.shiftLeft");
+    else
+        writeSelectedSteps (shiftedRight (old), "Steps shifted right", "action.shiftRight");
+}
+
+void ModulatorSection::flipSteps()
+{
+    StepPattern old {};
+    for (int i = 0; i < kNumSteps; ++i)
+        old[(size_t) i] = stepView.getStep (i);
+    writeSelectedSteps (flipped (old), "Pattern flipped", "action.flipSteps");
+}
+
+void ModulatorSection::applyNextShape()
+{
+    const auto shape = stepShape (shapeCounter);
+    shapeCounter = (shapeCounter + 1) % kNumStepShapes;
+    writeSteps (selectedModulator, shape.steps);
+    switchSelectedOn();
+    host.showStatus (composeHelpLine ("Shape: " + juce::String (shape.name), "action.shape"), kTicks);
+}
+
+void ModulatorSection::randomizeSelected (juce::Random& random)
+{
+    const int category = randomiser::pickCategory (random.nextInt (randomiser::kNumProfiles), random);
+    generatePattern (selectedModulator, category, random);
+    switchSelectedOn();
+    host.showStatus (composeHelpLine ("Modulator randomized", "action.randomizeModulator"), kTicks);
+}
+
+void ModulatorSection::chooseSmoothingShape (int index)
+{
+    auto* shape = parameters.getParameter (id::smoothShape);
+    if (shape == nullptr)
+        return;
+    setParameterAsGesture (parameters, id::smoothShape, (float) juce::jlimit (0, 2, index));
+    const auto text = shape->getCurrentValueAsText();
+    host.showStatus (composeHelpLine ("Smoothing: " + text, "action.smooth" + text), kTicks);
+}
+
+void ModulatorSection::generatePattern (int m, int category, juce::Random& random)
+{
+    writeSteps (m, randomiser::patternOfKind (randomiser::pickPatternKind (category, random), random));
+    randomizeLengthAndSmoothing (m, category, random);
+}
+
+void ModulatorSection::randomizeLengthAndSmoothing (int m, int category, juce::Random& random)
+{
+    const auto timing = randomiser::lengthAndSmoothing (category, spice(), random);
+    setParameterAsGesture (parameters, modControlId (m, ModControl::sync), 1.0f);
+    setParameterAsGesture (parameters, modControlId (m, ModControl::bars), (float) timing.barsIndex);
+    setParameterAsGesture (parameters, modControlId (m, ModControl::divider), (float) timing.divIndex);
+    setParameterAsGesture (parameters, modControlId (m, ModControl::smoothing), timing.smoothing);
+}
+
+void ModulatorSection::randomizeModulators (juce::Random& random)
+{
+    const auto& mode = currentMode();
+    std::array<bool, kNumModulators> available {};
+    for (int k = 0; k < kNumModulators; ++k)
+        available[(size_t) k] = modulatorAvailable (k, mode);
+    const auto pick = randomiser::pickModulators (available, spice(), random);
+
+    for (int k = 0; k < kNumModulators; ++k)
+    {
+        const bool chosen = pick.chosen[(size_t) k];
+        setParameterAsGesture (parameters, modControlId (k, ModControl::on), chosen ? 1.0f : 0.0f);
+        if (! chosen)
+            continue;
+        generatePattern (k, randomiser::pickCategory (pick.profile, random), random);
+        setParameterAsGesture (parameters, modDepthId (k), randomiser::modulatorDepth (k));
+
+        // Give the pattern room to move: its destination away from the ends of the range.
+        const char* fixed = k == 2 ? id::dynamics : k == 9 ? id::fxLowCut : k == 10 ? id::fxHiCut : k == 11 ? id::outputVolDb : nullptr;
+        const float fixedValue = k == 9 ? 60.0f : k == 10 ? 8000.0f : 0.0f;
+        if (fixed != nullptr)
+        {
+            setParameterAsGesture (parameters, fixed, fixedValue);
+        }
+        else if (k != 0)
+        {
+            const auto target = destinationTarget (k, mode.engineMode, mode.mathOp);
+            if (auto* parameter = target.isEmpty() ? nullptr : parameters.getParameter (target.parameterId))
+            {
+                const auto& range = parameter->getNormalisableRange();
+                setParameterAsGesture (parameters, target.parameterId,
+                                       randomiser::keepInMiddle (range, range.convertFrom0to1 (parameter->getValue())));
+            }
+        }
+    }
+
+    for (int k : kModRegistrationOrder)
+        if (pick.chosen[(size_t) k])
+        {
+            selectModulator (k);
+            break;
+        }
+}
+
+} // namespace tinplate

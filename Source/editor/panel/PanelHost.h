@@ -1,0 +1,40 @@
+#pragma once
+
+#include "editor/DropdownPanel.h"
+#include "editor/PanelComboBox.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <vector>
+
+namespace tinplate
+{
+
+/** What a section of the panel asks of the panel that owns and places it. */
+class PanelHost
+{
+public:
+    virtual ~PanelHost() = default;
+
+    virtual void showStatus (const juce::String& text, int ticks) = 0;
+    virtual void openDropdown (FR::PanelComboBox& combo, std::vector<DropdownPanel::Item> items, bool showMarks) = 0;
+    /** Lays the panel out again and repaints it. */
+    virtual void relayout() = 0;
+    virtual const FR::Scheme& scheme() const noexcept = 0;
+};
+
+/** Sets a parameter from the editor as one complete host gesture (begin, value, end). */
+inline void setParameterAsGesture (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, float value)
+{
+    if (auto* parameter = state.getParameter (parameterId))
+    {
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+        parameter->endChangeGesture();
+    }
+}
+
+/** The items of a combo box as the panel's drop-down lists them (headings with id 0). */
+std::vector<DropdownPanel::Item> dropdownItemsOf (juce::ComboBox& combo);
+
+} // namespace tinplate

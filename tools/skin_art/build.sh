@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Rebuilds every skin image from scratch into Resources/skin/ (base: first resource set, art: second).
+# Needs blender, python3-pil, python3-numpy and optipng (Debian packages). The plug-in's build does
+# not run this: the images are committed.
+#   THREADS (2), SAMPLES (16) and MAX_SIDE (480) tune the Blender renders.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+repo="$(cd "$here/../.." && pwd)"
+for tool in blender optipng; do
+  command -v "$tool" > /dev/null || { echo "skin art: $tool is missing (apt-get install $tool)"; exit 1; }
+done
+/usr/bin/python3 -c "import numpy, PIL" 2> /dev/null || { echo "skin art: apt-get install python3-pil python3-numpy"; exit 1; }
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+start=$(date +%s)
+echo "skin art: rendering dials, knobs and slider caps with Blender (Cycles, CPU)"
+nice -n 19 blender -b --factory-startup -t "${THREADS:-2}" --python "$here/render_knobs.py" -- \
+  "$work/knobs" "${SAMPLES:-16}" "${MAX_SIDE:-480}" > "$work/blender.log" 2>&1 \
+  || { tail -20 "$work/blender.log"; exit 1; }
+echo "skin art: painting faceplates, plates, button art, arrows, rail and logo"
+(cd "$here" && nice -n 10 /usr/bin/python3 paint_panels.py "$work/base" "$work/art")
+rm -rf "$repo/Resources/skin"
+(cd "$here" && /usr/bin/python3 finish.py "$work" "$repo/Resources/skin")
+echo "skin art: optimising PNGs"
+find "$repo/Resources/skin" -name '*.png' -print0 | xargs -0 -n 8 nice -n 10 optipng -quiet -o2
+echo "skin art: $(find "$repo/Resources/skin" -name '*.png' | wc -l) images, $(du -sh "$repo/Resources/skin" | cut -f1), $(( $(date +%s) - start )) s"
