@@ -1,5 +1,8 @@
-// Real-time factor of every selectable mode: seconds of 48 kHz stereo audio processed per CPU second,
-// through the real processor with default parameters, at block 512 and block 64.
+// Speed of the real processor, in seconds of audio processed per CPU second (real-time factor):
+// 1. every selectable mode with default parameters, 48 kHz stereo, block 512 and 64;
+// 2. every factory preset over the demo loops, block 512 and 64, and its cost relative to its mode alone
+//    (the same preset with the modulators off and the chain neutral);
+// 3. the time of one full repaint of the editor, flat and skinned, at 100 % and 200 %.
 #include "RepaintBench.h"
 #include "core/ModeRegistry.h"
 #include "core/ParameterIds.h"
@@ -82,13 +85,158 @@ double measure (tinplate::FerruleAudioProcessor& processor, const Case& c, int b
     }
     return best;
 }
+
+/** A host clock that is always playing, so synced modulators move as they do in a session. */
+class PlayingHead final : public juce::AudioPlayHead
+{
+public:
+    explicit PlayingHead (double rate) : sampleRate (rate) {}
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (120.0);
+        info.setTimeSignature (TimeSignature { 4, 4 });
+        info.setTimeInSamples (position);
+        info.setPpqPosition ((double) position / sampleRate * 2.0);
+        info.setIsPlaying (true);
+        return info;
+    }
+
+    void advance (int samples) noexcept { position += samples; }
+
+private:
+    double sampleRate;
+    int64_t position = 0;
+};
+
+struct Loop
+{
+    juce::AudioBuffer<float> audio;
+    double sampleRate = 44100.0;
+};
+
+std::vector<Loop> readLoops (const juce::File& folder)
+{
+    std::vector<Loop> loops;
+    juce::WavAudioFormat wav;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.wav"))
+    {
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+        if (reader == nullptr || reader->lengthInSamples <= 0)
+            continue;
+        Loop loop;
+        loop.sampleRate = reader->sampleRate;
+        loop.audio.setSize (2, (int) reader->lengthInSamples);
+        reader->read (&loop.audio, 0, (int) reader->lengthInSamples, 0, true, true);
+        loops.push_back (std::move (loop));
+    }
+    return loops;
+}
+
+/** Applies factory preset p; with modeAlone, then switches the modulators off and sets the chain neutral. */
+void setUpPreset (tinplate::FerruleAudioProcessor& processor, int p, bool modeAlone)
+{
+    processor.presetStore().load (p);
+    if (! modeAlone)
+        return;
+    auto& state = processor.getParameterState();
+    const std::pair<const char*, float> neutral[] = { { tinplate::id::modsEnabled, 0.0f }, { tinplate::id::heat, 0.0f },
+                                                      { tinplate::id::dynamics, 0.0f },   { tinplate::id::fxLowCut, 20.0f },
+                                                      { tinplate::id::fxHiCut, 20000.0f } };
+    for (const auto& [id, value] : neutral)
+    {
+        auto* parameter = state.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+}
+
+/** Best of three runs over every loop, each run from a freshly prepared processor state. */
+double measurePreset (int p, bool modeAlone, int blockSize, const std::vector<Loop>& loops)
+{
+    double best = 0.0;
+    for (int run = 0; run < 3; ++run)
+    {
+        double cpu = 0.0, seconds = 0.0;
+        for (const auto& loop : loops)
+        {
+            tinplate::FerruleAudioProcessor processor { juce::File() };
+            setUpPreset (processor, p, modeAlone);
+            PlayingHead head (loop.sampleRate);
+            processor.setPlayHead (&head);
+            processor.setRateAndBufferSizeDetails (loop.sampleRate, blockSize);
+            processor.prepareToPlay (loop.sampleRate, blockSize);
+            juce::AudioBuffer<float> block (2, blockSize);
+            juce::MidiBuffer midi;
+            const int length = loop.audio.getNumSamples();
+
+            const double start = threadCpuSeconds();
+            for (int offset = 0; offset + blockSize <= length; offset += blockSize)
+            {
+                for (int ch = 0; ch < 2; ++ch)
+                    block.copyFrom (ch, 0, loop.audio, ch, offset, blockSize);
+                processor.processBlock (block, midi);
+                head.advance (blockSize);
+            }
+            cpu += threadCpuSeconds() - start;
+            seconds += (length / blockSize) * blockSize / loop.sampleRate;
+            processor.setPlayHead (nullptr);
+        }
+        best = std::max (best, seconds / std::max (1e-9, cpu));
+    }
+    return best;
+}
+
+void presetTable (const juce::String& filter)
+{
+    const auto loops = readLoops (juce::File::getCurrentWorkingDirectory().getChildFile ("samples"));
+    if (loops.empty())
+    {
+        std::printf ("\nNo demo loops in samples/: run from the source folder for the preset table.\n");
+        return;
+    }
+
+    tinplate::FerruleAudioProcessor names { juce::File() };
+    const auto& records = names.presetStore().combined();
+    const int count = names.presetStore().factoryCount();
+
+    std::printf ("\nReal-time factor of every factory preset over the %d demo loops (higher is faster); cost is the\n"
+                 "preset's CPU time over its mode alone (modulators off, chain neutral), at block 512 and 64\n",
+                 (int) loops.size());
+    std::printf ("%-18s %-20s %10s %10s %10s %10s %8s %8s\n", "preset", "mode", "512", "64", "alone 512", "alone 64",
+                 "cost 512", "cost 64");
+    double worst = 0.0;
+    juce::String worstName;
+    for (int p = 0; p < count; ++p)
+    {
+        const auto& record = records[(size_t) p];
+        if (filter.isNotEmpty() && ! record.name.contains (filter))
+            continue;
+        const double at512 = measurePreset (p, false, 512, loops), at64 = measurePreset (p, false, 64, loops);
+        const double alone512 = measurePreset (p, true, 512, loops), alone64 = measurePreset (p, true, 64, loops);
+        const double cost512 = alone512 / at512, cost64 = alone64 / at64;
+        std::printf ("%-18s %-20s %9.1fx %9.1fx %9.1fx %9.1fx %7.2fx %7.2fx\n", record.name.toRawUTF8(),
+                     record.preset["mode"].toString().toRawUTF8(), at512, at64, alone512, alone64, cost512, cost64);
+        std::fflush (stdout);
+        if (cost512 > worst)
+        {
+            worst = cost512;
+            worstName = record.name;
+        }
+    }
+    if (worstName.isNotEmpty())
+        std::printf ("Highest cost at block 512: %s, %.2fx its mode alone\n", worstName.toRawUTF8(), worst);
+}
+
 } // namespace
 
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    // An optional argument keeps only the rows whose label contains it (for profiling one mode).
+    // An optional argument keeps only the rows whose label contains it (for profiling one mode or preset);
+    // a second one picks a table: "modes", "presets" or "repaint".
     const juce::String filter = argc > 1 ? juce::String (argv[1]) : juce::String();
+    const juce::String table = argc > 2 ? juce::String (argv[2]) : juce::String();
     const auto signal = makeSignal ((int) (kSampleRate * kSecondsPerRun));
 
     std::vector<Case> cases;
@@ -101,6 +249,8 @@ int main (int argc, char** argv)
     std::printf ("%-36s %12s %12s %10s\n", "mode", "block 512", "block 64", "64 / 512");
     for (const auto& c : cases)
     {
+        if (table.isNotEmpty() && table != "modes")
+            break;
         if (filter.isNotEmpty() && ! juce::String (c.label).contains (filter))
             continue;
         tinplate::FerruleAudioProcessor processor;
@@ -109,7 +259,9 @@ int main (int argc, char** argv)
         std::printf ("%-36s %11.1fx %11.1fx %9.0f%%\n", c.label, at512, at64, 100.0 * at64 / at512);
         std::fflush (stdout);
     }
-    if (filter.isEmpty() || filter == "repaint")
+    if (table.isEmpty() || table == "presets")
+        presetTable (filter);
+    if (table.isEmpty() || table == "repaint")
         tinplate::bench::printRepaintTimes();
     return 0;
 }

@@ -1,7 +1,5 @@
 #include "engine/BlendEngine.h"
-#include "core/StepCurve.h"
 #include "engine/ModeTrim.h"
-#include "engine/dsp/FastTanh.h"
 #include "engine/dsp/SignalGuard.h"
 
 #include <cmath>
@@ -55,7 +53,9 @@ void BlendEngine::prepare (int numChannels, int maxBlockSize, double sampleRate,
     dryCopy.setSize (preparedChannels, maxBlock);
     dryCopy.clear();
     dryIsClear = true;
-    chains.assign ((size_t) preparedChannels, ChannelChain {});
+    chain.prepare (preparedChannels, maxBlock);
+    chainOutputs.assign ((size_t) preparedChannels, nullptr);
+    chainDry.assign ((size_t) preparedChannels, nullptr);
     envelopeValues.assign ((size_t) maxBlock, 0.0f);
     envelope = 0.0f;
     crossfade.prepare (maxBlock, sampleRate);
@@ -106,50 +106,6 @@ int BlendEngine::latencySamples (int engineMode, int resolution) const noexcept
     }
 }
 
-BlendEngine::ChainCoefficients BlendEngine::computeChain (int engineMode, double fs,
-                                                          const EngineSettings& s) const noexcept
-{
-    ChainCoefficients c;
-    const double w = 2.0 * M_PI / fs;
-    const double q = 1.0 / std::sqrt (2.0);
-
-    c.trim = modeTrimGain (engineMode, s);
-    c.dcPole = static_cast<float> (std::exp (-8.0 * w));
-
-    const double lowCut = juce::jlimit (20.0, 2000.0, (double) s.chain.fxLowCut);
-    c.lowCutOn = lowCut > 21.0;
-    if (c.lowCutOn)
-        c.lowCut = BiquadCoefficients::highPass (fs, lowCut, q);
-
-    const float h = juce::jlimit (0.0f, 1.0f, s.chain.heat / 100.0f);
-    c.heatOn = h > 0.0f;
-    if (c.heatOn)
-    {
-        c.heatLow = BiquadCoefficients::lowShelf (fs, 250.0, 6.0 * h, std::sin (250.0 * w) / std::sqrt (2.0));
-        c.heatHigh = BiquadCoefficients::highShelf (fs, 6000.0, -3.0 * h, std::sin (6000.0 * w) / std::sqrt (2.0));
-        c.heatDrive = 1.0f + 12.0f * h;
-        c.heatBias = 0.4f * h;
-        c.heatBiasOffset = fastTanh (0.4f * h); // the same tanh as the shaper, so silence stays silent
-        c.heatNorm = 1.0f / (1.0f + 5.0f * h);
-    }
-
-    const double highCut = juce::jlimit (200.0, 20000.0, (double) s.chain.fxHiCut);
-    // At or above Nyquist there is nothing to cut, and the low-pass would be unstable there
-    // (sessions below 40 kHz with the corner near the top of its range).
-    c.highCutOn = highCut < 19999.0 && highCut < 0.5 * fs;
-    if (c.highCutOn)
-        c.highCut = BiquadCoefficients::lowPass (fs, highCut, q);
-
-    c.dyn = juce::jlimit (-1.0f, 1.0f, s.chain.dynamics / 100.0f);
-    c.dynamicsOn = std::abs (c.dyn) > 0.001f;
-    c.attack = static_cast<float> (std::exp (-1.0 / (0.005 * fs)));
-    c.release = static_cast<float> (std::exp (-1.0 / (std::max (0.001, s.chain.dynRelease / 1000.0) * fs)));
-
-    c.ceiling = std::pow (10.0f, s.chain.clipCeilingDb / 20.0f);
-    c.volume = s.chain.outputVolDb <= -60.0f ? 0.0f : std::pow (10.0f, s.chain.outputVolDb / 20.0f);
-    return c;
-}
-
 bool BlendEngine::copyDry (const juce::AudioBuffer<float>& input, int n)
 {
     const int channels = std::min (input.getNumChannels(), preparedChannels);
@@ -181,26 +137,34 @@ bool BlendEngine::copyDry (const juce::AudioBuffer<float>& input, int n)
     return rewritten;
 }
 
-void BlendEngine::followDynamics (const juce::AudioBuffer<float>& input, const ChainCoefficients& c, int n) noexcept
+void BlendEngine::followDynamics (const juce::AudioBuffer<float>& input, const SharedChain::Coefficients& c,
+                                  int n) noexcept
 {
     const int count = std::min (n, maxBlock);
     const int dryChannels = std::min (input.getNumChannels(), preparedChannels);
     const bool useDry = dryChannels > 0;
     const int channels = useDry ? dryChannels : input.getNumChannels();
 
+    // The loudest channel per sample first, over whole channels (this vectorises), then the follower.
+    float* peaks = envelopeValues.data();
+    std::fill (peaks, peaks + count, 0.0f);
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        const float* x = useDry ? dryCopy.getReadPointer (ch) : input.getReadPointer (ch);
+        for (int i = 0; i < count; ++i)
+            peaks[i] = std::max (peaks[i], std::abs (x[i]));
+    }
+
+    const float attack = c.attack, release = c.release;
+    float env = envelope;
     for (int i = 0; i < count; ++i)
     {
-        float peak = 0.0f;
-        for (int ch = 0; ch < channels; ++ch)
-        {
-            const float x = useDry ? dryCopy.getSample (ch, i) : input.getSample (ch, i);
-            peak = std::max (peak, std::abs (x));
-        }
-        const float target = std::min (1.0f, 4.0f * peak);
-        const float a = target > envelope ? c.attack : c.release;
-        envelope += (1.0f - a) * (target - envelope);
-        envelopeValues[(size_t) i] = envelope;
+        const float target = std::min (1.0f, 4.0f * peaks[i]);
+        const float a = target > env ? attack : release;
+        env += (1.0f - a) * (target - env);
+        peaks[i] = env;
     }
+    envelope = env;
 }
 
 void BlendEngine::runModeBlockStep (const ModeEntry* entry, const FamilyCall& call, const EngineSettings& s)
@@ -259,8 +223,7 @@ void BlendEngine::process (int engineMode, const juce::AudioBuffer<float>& rawIn
                                        std::min (rawInput.getNumChannels(), preparedChannels), n);
     const auto& input = rewritten ? trustedInput : rawInput;
 
-    const auto c = computeChain (engineMode, sampleRate, settings);
-    followDynamics (input, c, n);
+    followDynamics (input, chain.update (engineMode, sampleRate, settings), n);
 
     const auto* entry = findMode (engineMode);
     if (entry == nullptr || entry->kind != RoutineKind::spectral)
@@ -271,18 +234,17 @@ void BlendEngine::process (int engineMode, const juce::AudioBuffer<float>& rawIn
     clearIdleFamilies (entry);
 
     const int inputs = input.getNumChannels();
+    if (inputs == 0)
+    {
+        output.clear();
+        return;
+    }
+
     const int dryChannels = std::min (inputs, preparedChannels);
     for (int ch = 0; ch < outputs; ++ch)
     {
-        if (inputs == 0)
-        {
-            output.clear (ch, 0, n);
-            continue;
-        }
-
         const int inCh = std::min (ch, inputs - 1);
         const float* in = input.getReadPointer (inCh);
-        const float* dry = inCh < dryChannels ? dryCopy.getReadPointer (inCh) : in;
         float* out = output.getWritePointer (ch);
 
         if (entry == nullptr)
@@ -300,76 +262,27 @@ void BlendEngine::process (int engineMode, const juce::AudioBuffer<float>& rawIn
             if (ramped < n)
                 juce::FloatVectorOperations::multiply (out + ramped, crossfade.currentGain(), n - ramped);
         }
-
-        runSharedChain (out, dry, n, chains[(size_t) std::min (ch, preparedChannels - 1)], c, settings);
     }
-}
 
-void BlendEngine::runSharedChain (float* out, const float* dry, int n, ChannelChain& st, const ChainCoefficients& c,
-                                  const EngineSettings& s) noexcept
-{
-    const float m = s.chain.morph / 100.0f;
-    const auto& mix = s.mixMod;
-    const bool mixModOn = mix.mixModOn != 0;
-    const float mixShape = (float) mix.mixShape;
-    const float invCeiling = 1.0f / std::max (c.ceiling, 0.000001f);
-    const float outGain = c.ceiling * c.volume;
-    const int envelopeCount = (int) envelopeValues.size();
-
-    for (int i = 0; i < n; ++i)
+    // The chain runs over every channel at once, so a pair of channels shares its SIMD registers. A
+    // channel past the prepared count (which the processor never sends) uses the last channel's state.
+    const auto dryFor = [&] (int ch) {
+        const int inCh = std::min (ch, inputs - 1);
+        return inCh < dryChannels ? dryCopy.getReadPointer (inCh) : input.getReadPointer (inCh);
+    };
+    const int chained = std::min (outputs, preparedChannels);
+    for (int ch = 0; ch < chained; ++ch)
     {
-        const float wet = c.trim * out[i];
-        float y = wet - st.dcX1 + c.dcPole * st.dcY1;
-        st.dcX1 = wet;
-        st.dcY1 = y;
+        chainOutputs[(size_t) ch] = output.getWritePointer (ch);
+        chainDry[(size_t) ch] = dryFor (ch);
+    }
+    chain.process (chainOutputs.data(), chainDry.data(), chained, n, envelopeValues.data(), settings);
 
-        if (c.lowCutOn)
-            y = st.lowCut.process (c.lowCut, y);
-        if (c.heatOn)
-        {
-            y = st.heatLow.process (c.heatLow, y);
-            y = st.heatHigh.process (c.heatHigh, y);
-            y = (fastTanh (c.heatDrive * y + c.heatBias) - c.heatBiasOffset) * c.heatNorm;
-        }
-        if (c.highCutOn)
-            y = st.highCut.process (c.highCut, y);
-
-        float weight = 1.0f;
-        if (c.dynamicsOn)
-        {
-            const float e = envelopeValues[(size_t) std::min (i, envelopeCount - 1)];
-            weight = c.dyn > 0.0f ? 1.0f - c.dyn * (1.0f - e) : 1.0f + c.dyn * e;
-        }
-
-        float target = m;
-        if (mixModOn)
-        {
-            const double phase = mix.mixPhase + i * mix.mixPhaseInc;
-            const float v = stepCurveValue (phase, mix.mixSteps, mix.mixSmoothing, (int) mixShape, mix.mixSwing);
-            const float r = std::max (m, 1.0f - m) * mix.mixDepth;
-            target = v >= 0.0f ? m + v * std::min (r, 1.0f - m) : m + v * std::min (r, m);
-        }
-
-        if (st.morphStart < 0.0f)
-        {
-            st.morphStart = st.morphTarget = target;
-        }
-        else if (std::abs (target - st.morphTarget) > 0.001f)
-        {
-            st.morphStart = st.morphTarget;
-            st.morphTarget = target;
-            st.morphCountdown = 128;
-        }
-
-        float morphNow = st.morphTarget;
-        if (st.morphCountdown >= 1)
-        {
-            morphNow = st.morphStart + (st.morphTarget - st.morphStart) * (1.0f - (float) st.morphCountdown / 128.0f);
-            --st.morphCountdown;
-        }
-
-        const float mixed = weight * morphNow * y + ((1.0f - weight) * morphNow + (1.0f - morphNow)) * dry[i];
-        out[i] = outGain * fastTanh (mixed * invCeiling);
+    for (int ch = chained; ch < outputs; ++ch)
+    {
+        float* out = output.getWritePointer (ch);
+        const float* dry = dryFor (ch);
+        chain.process (&out, &dry, 1, n, envelopeValues.data(), settings, preparedChannels - 1);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/FftBank.h"
 #include "engine/ModeFamily.h"
 #include "engine/ResolutionCrossfade.h"
+#include "engine/SharedChain.h"
 #include "engine/dsp/Biquad.h"
 #include "engine/modes/BandpassMode.h"
 #include "engine/modes/CloudMode.h"
@@ -67,30 +68,9 @@ public:
     const ModeEntry* findMode (int engineMode) const noexcept;
 
 private:
-    struct ChannelChain
-    {
-        float dcX1 = 0.0f, dcY1 = 0.0f;
-        BiquadState lowCut, heatLow, heatHigh, highCut;
-        float morphStart = -1.0f, morphTarget = 0.0f;
-        int morphCountdown = 0;
-    };
-
-    struct ChainCoefficients
-    {
-        float trim = 1.0f, dcPole = 0.0f;
-        bool lowCutOn = false, heatOn = false, highCutOn = false, dynamicsOn = false;
-        BiquadCoefficients lowCut, heatLow, heatHigh, highCut;
-        float heatAmount = 0.0f, heatDrive = 1.0f, heatBias = 0.0f, heatBiasOffset = 0.0f, heatNorm = 1.0f;
-        float dyn = 0.0f, attack = 0.0f, release = 0.0f;
-        float ceiling = 1.0f, volume = 1.0f;
-    };
-
-    ChainCoefficients computeChain (int engineMode, double sampleRate, const EngineSettings& s) const noexcept;
     /** Copies the input into the dry copy; true when it held untrusted samples and the copy was rewritten. */
     bool copyDry (const juce::AudioBuffer<float>& input, int n);
-    void followDynamics (const juce::AudioBuffer<float>& input, const ChainCoefficients& c, int n) noexcept;
-    void runSharedChain (float* out, const float* dry, int n, ChannelChain& state, const ChainCoefficients& c,
-                         const EngineSettings& s) noexcept;
+    void followDynamics (const juce::AudioBuffer<float>& input, const SharedChain::Coefficients& c, int n) noexcept;
     void runModeBlockStep (const ModeEntry* entry, const FamilyCall& call, const EngineSettings& s);
     void clearIdleFamilies (const ModeEntry* current);
 
@@ -126,7 +106,9 @@ private:
     juce::AudioBuffer<float> dryCopy;
     bool dryIsClear = false;
     juce::AudioBuffer<float> trustedInput; // refers to the dry copy when the input had to be rewritten
-    std::vector<ChannelChain> chains;
+    SharedChain chain;
+    std::vector<float*> chainOutputs;
+    std::vector<const float*> chainDry;
     std::vector<float> envelopeValues;
     float envelope = 0.0f;
 };

@@ -1,0 +1,369 @@
+#include "engine/SharedChain.h"
+#include "core/StepCurve.h"
+#include "engine/ModeTrim.h"
+#include "engine/dsp/FastTanh.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <algorithm>
+#include <cmath>
+
+#if JUCE_USE_SIMD && defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
+namespace tinplate
+{
+namespace
+{
+using Lanes = juce::dsp::SIMDRegister<float>;
+
+/** Lanes 0 and 1 carry the two channels of a pair; the other lanes ride along with zeros. */
+inline Lanes pairOf (float a, float b) noexcept
+{
+#if JUCE_USE_SIMD && defined(__SSE2__)
+    return Lanes::fromNative (_mm_unpacklo_ps (_mm_set_ss (a), _mm_set_ss (b)));
+#else
+    alignas (16) float lanes[Lanes::SIMDNumElements] = { a, b };
+    return Lanes::fromRawArray (lanes);
+#endif
+}
+
+inline void storePair (Lanes v, float& a, float& b) noexcept
+{
+#if JUCE_USE_SIMD && defined(__SSE2__)
+    const auto native = v.value;
+    _mm_store_ss (&a, native);
+    _mm_store_ss (&b, _mm_shuffle_ps (native, native, _MM_SHUFFLE (1, 1, 1, 1)));
+#else
+    alignas (16) float lanes[Lanes::SIMDNumElements];
+    v.copyToRawArray (lanes);
+    a = lanes[0];
+    b = lanes[1];
+#endif
+}
+
+/** A transposed direct form II biquad over a pair of channels, with the scalar form's order of operations. */
+struct PairBiquad
+{
+    Lanes b0, b1, b2, a1, a2, s1, s2;
+
+    PairBiquad (const BiquadCoefficients& k, const BiquadState& a, const BiquadState& b) noexcept
+        : b0 (Lanes::expand (k.b0)), b1 (Lanes::expand (k.b1)), b2 (Lanes::expand (k.b2)), a1 (Lanes::expand (k.a1)),
+          a2 (Lanes::expand (k.a2)), s1 (pairOf (a.s1, b.s1)), s2 (pairOf (a.s2, b.s2))
+    {
+    }
+
+    Lanes process (Lanes x) noexcept
+    {
+        const Lanes y = b0 * x + s1;
+        s1 = b1 * x - a1 * y + s2;
+        s2 = b2 * x - a2 * y;
+        return y;
+    }
+
+    void store (BiquadState& a, BiquadState& b) const noexcept
+    {
+        storePair (s1, a.s1, b.s1);
+        storePair (s2, a.s2, b.s2);
+    }
+};
+
+/** The filter stages over a pair of channels; which ones run is fixed for the call. */
+template <bool dcAndTrim, bool lowCut, bool shelves, bool highCut, typename State, typename Coefficients>
+void filterPair (float* a, float* b, State& sa, State& sb, const Coefficients& c, int n) noexcept
+{
+    const Lanes trim = Lanes::expand (c.trim), pole = Lanes::expand (c.dcPole);
+    Lanes dcX = pairOf (sa.dcX1, sb.dcX1), dcY = pairOf (sa.dcY1, sb.dcY1);
+    PairBiquad low (c.lowCut, sa.lowCut, sb.lowCut), heatLow (c.heatLow, sa.heatLow, sb.heatLow),
+        heatHigh (c.heatHigh, sa.heatHigh, sb.heatHigh), high (c.highCut, sa.highCut, sb.highCut);
+
+    for (int i = 0; i < n; ++i)
+    {
+        Lanes y = pairOf (a[i], b[i]);
+        if constexpr (dcAndTrim)
+        {
+            const Lanes wet = trim * y;
+            y = wet - dcX + pole * dcY;
+            dcX = wet;
+            dcY = y;
+        }
+        if constexpr (lowCut)
+            y = low.process (y);
+        if constexpr (shelves)
+        {
+            y = heatLow.process (y);
+            y = heatHigh.process (y);
+        }
+        if constexpr (highCut)
+            y = high.process (y);
+        storePair (y, a[i], b[i]);
+    }
+
+    if constexpr (dcAndTrim)
+    {
+        storePair (dcX, sa.dcX1, sb.dcX1);
+        storePair (dcY, sa.dcY1, sb.dcY1);
+    }
+    if constexpr (lowCut)
+        low.store (sa.lowCut, sb.lowCut);
+    if constexpr (shelves)
+    {
+        heatLow.store (sa.heatLow, sb.heatLow);
+        heatHigh.store (sa.heatHigh, sb.heatHigh);
+    }
+    if constexpr (highCut)
+        high.store (sa.highCut, sb.highCut);
+}
+
+template <bool dynamics, bool constantMorph>
+void mixAndClipBlock (float* out, const float* dry, const float* weights, const float* morph, float constant,
+                      float outGain, float invCeiling, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const float weight = dynamics ? weights[i] : 1.0f;
+        const float morphNow = constantMorph ? constant : morph[i];
+        const float mixed = weight * morphNow * out[i] + ((1.0f - weight) * morphNow + (1.0f - morphNow)) * dry[i];
+        out[i] = outGain * fastTanh (mixed * invCeiling);
+    }
+}
+} // namespace
+
+void SharedChain::prepare (int numChannels, int maxBlockSize)
+{
+    const auto channels = (size_t) std::max (1, numChannels);
+    const auto block = (size_t) std::max (1, maxBlockSize);
+    states.assign (channels, ChannelState {});
+    spare.assign (block, 0.0f);
+    weights.assign (block, 1.0f);
+    mixTargets.assign (block, 0.0f);
+    morph.assign (block, 0.0f);
+    coefficientsValid = false;
+}
+
+const SharedChain::Coefficients& SharedChain::update (int engineMode, double fs, const EngineSettings& s) noexcept
+{
+    const auto& in = s.chain;
+    const bool all = ! coefficientsValid || fs != last.sampleRate;
+    const double w = 2.0 * M_PI / fs;
+    const double q = 1.0 / std::sqrt (2.0);
+
+    if (all || engineMode != last.engineMode || s.drive.drvAmount != last.drvAmount
+        || s.spectralGate.sgDistortion != last.sgDistortion || s.math.mathOp != last.mathOp)
+        c.trim = modeTrimGain (engineMode, s);
+
+    if (all)
+    {
+        c.dcPole = static_cast<float> (std::exp (-8.0 * w));
+        c.attack = static_cast<float> (std::exp (-1.0 / (0.005 * fs)));
+    }
+
+    if (all || in.fxLowCut != last.chain.fxLowCut)
+    {
+        const double lowCut = juce::jlimit (20.0, 2000.0, (double) in.fxLowCut);
+        c.lowCutOn = lowCut > 21.0;
+        if (c.lowCutOn)
+            c.lowCut = BiquadCoefficients::highPass (fs, lowCut, q);
+    }
+
+    if (all || in.heat != last.chain.heat)
+    {
+        const float h = juce::jlimit (0.0f, 1.0f, in.heat / 100.0f);
+        c.heatOn = h > 0.0f;
+        if (c.heatOn)
+        {
+            c.heatLow = BiquadCoefficients::lowShelf (fs, 250.0, 6.0 * h, std::sin (250.0 * w) / std::sqrt (2.0));
+            c.heatHigh = BiquadCoefficients::highShelf (fs, 6000.0, -3.0 * h, std::sin (6000.0 * w) / std::sqrt (2.0));
+            c.heatDrive = 1.0f + 12.0f * h;
+            c.heatBias = 0.4f * h;
+            c.heatBiasOffset = fastTanh (0.4f * h); // the same tanh as the shaper, so silence stays silent
+            c.heatNorm = 1.0f / (1.0f + 5.0f * h);
+        }
+    }
+
+    if (all || in.fxHiCut != last.chain.fxHiCut)
+    {
+        const double highCut = juce::jlimit (200.0, 20000.0, (double) in.fxHiCut);
+        // At or above Nyquist there is nothing to cut, and the low-pass would be unstable there
+        // (sessions below 40 kHz with the corner near the top of its range).
+        c.highCutOn = highCut < 19999.0 && highCut < 0.5 * fs;
+        if (c.highCutOn)
+            c.highCut = BiquadCoefficients::lowPass (fs, highCut, q);
+    }
+
+    if (all || in.dynamics != last.chain.dynamics)
+    {
+        c.dyn = juce::jlimit (-1.0f, 1.0f, in.dynamics / 100.0f);
+        c.dynamicsOn = std::abs (c.dyn) > 0.001f;
+    }
+    if (all || in.dynRelease != last.chain.dynRelease)
+        c.release = static_cast<float> (std::exp (-1.0 / (std::max (0.001, in.dynRelease / 1000.0) * fs)));
+
+    if (all || in.clipCeilingDb != last.chain.clipCeilingDb)
+        c.ceiling = std::pow (10.0f, in.clipCeilingDb / 20.0f);
+    if (all || in.outputVolDb != last.chain.outputVolDb)
+        c.volume = in.outputVolDb <= -60.0f ? 0.0f : std::pow (10.0f, in.outputVolDb / 20.0f);
+
+    last.engineMode = engineMode;
+    last.mathOp = s.math.mathOp;
+    last.sampleRate = fs;
+    last.drvAmount = s.drive.drvAmount;
+    last.sgDistortion = s.spectralGate.sgDistortion;
+    last.chain = in;
+    coefficientsValid = true;
+    return c;
+}
+
+void SharedChain::runFilters (float* a, float* b, ChannelState& sa, ChannelState& sb, int n) noexcept
+{
+    // The heat shaper sits between the shelves and the high cut and needs no state, so with heat on the
+    // filters run in two passes around it, and the shaper runs over whole blocks.
+    if (c.heatOn)
+    {
+        if (c.lowCutOn)
+            filterPair<true, true, true, false> (a, b, sa, sb, c, n);
+        else
+            filterPair<true, false, true, false> (a, b, sa, sb, c, n);
+        shapeHeat (a, n);
+        shapeHeat (b, n);
+        if (c.highCutOn)
+            filterPair<false, false, false, true> (a, b, sa, sb, c, n);
+        return;
+    }
+
+    if (c.lowCutOn && c.highCutOn)
+        filterPair<true, true, false, true> (a, b, sa, sb, c, n);
+    else if (c.lowCutOn)
+        filterPair<true, true, false, false> (a, b, sa, sb, c, n);
+    else if (c.highCutOn)
+        filterPair<true, false, false, true> (a, b, sa, sb, c, n);
+    else
+        filterPair<true, false, false, false> (a, b, sa, sb, c, n);
+}
+
+void SharedChain::runSingleChannel (float* samples, ChannelState& state, int n) noexcept
+{
+    // An unpaired channel runs beside a silent partner whose state is thrown away.
+    spareState = ChannelState {};
+    std::fill (spare.begin(), spare.begin() + n, 0.0f);
+    runFilters (samples, spare.data(), state, spareState, n);
+}
+
+void SharedChain::shapeHeat (float* samples, int n) const noexcept
+{
+    const float drive = c.heatDrive, bias = c.heatBias, offset = c.heatBiasOffset, norm = c.heatNorm;
+    for (int i = 0; i < n; ++i)
+        samples[i] = (fastTanh (drive * samples[i] + bias) - offset) * norm;
+}
+
+const float* SharedChain::morphFor (ChannelState& st, const float* targets, float m, int n, float& constant) noexcept
+{
+    // A settled smoother with a fixed target holds one value for the whole call.
+    if (targets == nullptr && st.morphStart >= 0.0f && st.morphCountdown == 0
+        && ! (std::abs (m - st.morphTarget) > 0.001f))
+    {
+        constant = st.morphTarget;
+        return nullptr;
+    }
+
+    // Each jump of more than 0.001 ramps linearly over 128 samples from the previous target.
+    for (int i = 0; i < n; ++i)
+    {
+        const float target = targets != nullptr ? targets[i] : m;
+        if (st.morphStart < 0.0f)
+        {
+            st.morphStart = st.morphTarget = target;
+        }
+        else if (std::abs (target - st.morphTarget) > 0.001f)
+        {
+            st.morphStart = st.morphTarget;
+            st.morphTarget = target;
+            st.morphCountdown = 128;
+        }
+
+        float morphNow = st.morphTarget;
+        if (st.morphCountdown >= 1)
+        {
+            morphNow = st.morphStart + (st.morphTarget - st.morphStart) * (1.0f - (float) st.morphCountdown / 128.0f);
+            --st.morphCountdown;
+        }
+        morph[(size_t) i] = morphNow;
+    }
+    return morph.data();
+}
+
+void SharedChain::process (float* const* outputs, const float* const* dry, int numChannels, int n,
+                           const float* envelope, const EngineSettings& s, int firstSlot) noexcept
+{
+    const int prepared = (int) states.size();
+    n = std::min (n, (int) weights.size());
+    if (numChannels < 1 || n < 1 || prepared < 1)
+        return;
+
+    // Per-call decisions and the values every channel shares.
+    if (c.dynamicsOn)
+    {
+        const float dyn = c.dyn;
+        if (dyn > 0.0f)
+            for (int i = 0; i < n; ++i)
+                weights[(size_t) i] = 1.0f - dyn * (1.0f - envelope[i]);
+        else
+            for (int i = 0; i < n; ++i)
+                weights[(size_t) i] = 1.0f + dyn * envelope[i];
+    }
+
+    const float m = s.chain.morph / 100.0f;
+    const auto& mix = s.mixMod;
+    const bool mixModOn = mix.mixModOn != 0;
+    if (mixModOn)
+    {
+        const float r = std::max (m, 1.0f - m) * mix.mixDepth;
+        for (int i = 0; i < n; ++i)
+        {
+            const double phase = mix.mixPhase + i * mix.mixPhaseInc;
+            const float v = stepCurveValue (phase, mix.mixSteps, mix.mixSmoothing, mix.mixShape, mix.mixSwing);
+            mixTargets[(size_t) i] = v >= 0.0f ? m + v * std::min (r, 1.0f - m) : m + v * std::min (r, m);
+        }
+    }
+
+    const auto slot = [&] (int ch) -> ChannelState& { return states[(size_t) std::min (firstSlot + ch, prepared - 1)]; };
+
+    // Filters: channels in pairs; a channel left over (mono, or past the prepared slots) runs alone.
+    const int paired = std::max (0, std::min (numChannels, prepared - firstSlot)) & ~1;
+    for (int ch = 0; ch < paired; ch += 2)
+        runFilters (outputs[ch], outputs[ch + 1], slot (ch), slot (ch + 1), n);
+    for (int ch = paired; ch < numChannels; ++ch)
+        runSingleChannel (outputs[ch], slot (ch), n);
+
+    // Weighting, morph, mix and clip, one channel at a time over the whole call.
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        float constant = 0.0f;
+        const float* morphs = morphFor (slot (ch), mixModOn ? mixTargets.data() : nullptr, m, n, constant);
+        mixAndClip (outputs[ch], dry[ch], morphs, constant, n);
+    }
+}
+
+void SharedChain::mixAndClip (float* out, const float* dry, const float* morphs, float constant, int n) const noexcept
+{
+    const float invCeiling = 1.0f / std::max (c.ceiling, 0.000001f);
+    const float outGain = c.ceiling * c.volume;
+    const float* w = weights.data();
+    if (c.dynamicsOn)
+    {
+        if (morphs == nullptr)
+            mixAndClipBlock<true, true> (out, dry, w, morphs, constant, outGain, invCeiling, n);
+        else
+            mixAndClipBlock<true, false> (out, dry, w, morphs, constant, outGain, invCeiling, n);
+    }
+    else
+    {
+        if (morphs == nullptr)
+            mixAndClipBlock<false, true> (out, dry, w, morphs, constant, outGain, invCeiling, n);
+        else
+            mixAndClipBlock<false, false> (out, dry, w, morphs, constant, outGain, invCeiling, n);
+    }
+}
+
+} // namespace tinplate

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/EngineSettings.h"
+#include "engine/dsp/Biquad.h"
+
+#include <vector>
+
+namespace tinplate
+{
+
+/** The chain every output sample passes after the mode: trim, DC blocker, low cut, heat (two shelves and
+    a waveshaper), high cut, dynamics-weighted morph, soft clip and volume.
+
+    Which stages run is decided once per call. The filter stages carry state from sample to sample, so
+    they run the channels of a pair together in one SIMD register; the stateless stages (the heat
+    shaper, the weighting, the mix and the clip) run over whole blocks, where the compiler vectorises
+    them across samples. Each channel's arithmetic is the same, operation for operation, as running
+    the stages one sample and one channel at a time. Allocates only in prepare. */
+class SharedChain
+{
+public:
+    struct Coefficients
+    {
+        float trim = 1.0f, dcPole = 0.0f;
+        bool lowCutOn = false, heatOn = false, highCutOn = false, dynamicsOn = false;
+        BiquadCoefficients lowCut, heatLow, heatHigh, highCut;
+        float heatDrive = 1.0f, heatBias = 0.0f, heatBiasOffset = 0.0f, heatNorm = 1.0f;
+        float dyn = 0.0f, attack = 0.0f, release = 0.0f;
+        float ceiling = 1.0f, volume = 1.0f;
+    };
+
+    /** Sizes the per-channel state and the work arrays; zeroes the filters and resets the morph smoothers. */
+    void prepare (int numChannels, int maxBlockSize);
+
+    /** The coefficients of this call. Only the groups whose settings (or the sample rate or mode) changed
+        since the last call are computed again, with the same formulas, so modulated sub-blocks pay only
+        for what moved. */
+    const Coefficients& update (int engineMode, double sampleRate, const EngineSettings& s) noexcept;
+
+    /** Runs the chain in place over n samples of each of numChannels output channels. dry[k] is channel
+        k's dry signal; envelope holds this call's dynamics envelope per sample. Channel k keeps its state
+        in slot firstSlot + k; channels past the prepared slots share the last one, one after the other. */
+    void process (float* const* outputs, const float* const* dry, int numChannels, int n, const float* envelope,
+                  const EngineSettings& s, int firstSlot = 0) noexcept;
+
+    const Coefficients& coefficients() const noexcept { return c; }
+
+private:
+    struct ChannelState
+    {
+        float dcX1 = 0.0f, dcY1 = 0.0f;
+        BiquadState lowCut, heatLow, heatHigh, highCut;
+        float morphStart = -1.0f, morphTarget = 0.0f;
+        int morphCountdown = 0;
+    };
+
+    /** What the coefficients were last computed from. */
+    struct Inputs
+    {
+        int engineMode = 0, mathOp = 0;
+        double sampleRate = 0.0;
+        float drvAmount = 0.0f, sgDistortion = 0.0f;
+        EngineSettings::Chain chain;
+    };
+
+    void runFilters (float* a, float* b, ChannelState& sa, ChannelState& sb, int n) noexcept;
+    void runSingleChannel (float* samples, ChannelState& state, int n) noexcept;
+    void shapeHeat (float* samples, int n) const noexcept;
+    const float* morphFor (ChannelState& state, const float* targets, float m, int n, float& constant) noexcept;
+    void mixAndClip (float* out, const float* dry, const float* morph, float constantMorph, int n) const noexcept;
+
+    Coefficients c;
+    Inputs last;
+    bool coefficientsValid = false;
+
+    std::vector<ChannelState> states;
+    ChannelState spareState;       // partner of an unpaired channel
+    std::vector<float> spare;      // its samples
+    std::vector<float> weights;    // dynamics weight per sample of this call
+    std::vector<float> mixTargets; // Mix modulator's morph target per sample of this call
+    std::vector<float> morph;      // one channel's smoothed morph per sample
+};
+
+} // namespace tinplate
