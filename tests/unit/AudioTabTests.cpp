@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/MessagePump.h"
 #include "editor/AudioResampling.h"
 #include "editor/AudioTabComponent.h"
 
@@ -54,7 +55,7 @@ TEST (AudioTab, PlayNeedsAFileAndTheArrowsWrapAroundTheFolder)
 {
     TabRig r;
     r.tab->playButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    tinplate::test::pumpMessagesFor (20);
     EXPECT_EQ (r.plays, 0);
     EXPECT_EQ (r.tab->playButton().getButtonText(), "Play");
 
@@ -67,11 +68,11 @@ TEST (AudioTab, PlayNeedsAFileAndTheArrowsWrapAroundTheFolder)
     EXPECT_EQ (r.handedRate, 48000.0);
 
     r.tab->playButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    tinplate::test::pumpMessagesFor (20);
     EXPECT_EQ (r.plays, 1);
     EXPECT_EQ (r.tab->playButton().getButtonText(), "Stop");
     r.tab->playButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    tinplate::test::pumpMessagesFor (20);
     EXPECT_EQ (r.stops, 1);
 
     EXPECT_TRUE (r.tab->hasFileNamed ("b_loop"));
