@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/MessagePump.h"
 #include "editor/AudioResampling.h"
 #include "editor/AudioTabComponent.h"
 

@@ -4,11 +4,8 @@
 #include "editor/panel/BlendComponent.h"
 #include "editor/presets/PresetBarComponent.h"
 #include "editor/presets/PresetPanel.h"
+#include "support/MessagePump.h"
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); // JUCE's own message pump (Linux)
-}
 
 using namespace tinplate;
 using R = juce::Rectangle<int>;
@@ -18,9 +15,7 @@ namespace
 /** Delivers every message already posted (asynchronous selections, deferred closes). */
 void deliverPendingMessages()
 {
-    for (int guard = 0; guard < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++guard)
-    {
-    }
+    tinplate::test::pumpMessagesFor (0);
 }
 
 juce::StringArray buttonTexts (const juce::Component& dialog)
@@ -156,7 +151,7 @@ TEST_F (PresetBarTest, NewInstanceShowsTheFirstPresetAndStepsWrapWithALoadMessag
     EXPECT_EQ (bar().selectedIndex(), (int) store().combined().size() - 1);
     EXPECT_EQ (bar().currentPresetId(), last.id);
     EXPECT_EQ (panel->statusText(), "Loaded preset: \"" + last.name + "\"");
-    EXPECT_EQ (panel->statusTicksLeft(), 150);
+    EXPECT_NEAR (panel->statusTicksLeft(), 150, 2); // the 30 Hz timer may tick while messages are delivered
     EXPECT_EQ (processor->getParameterState().getParameter ("mode")->getCurrentValueAsText(), "Soft"); // Clean Slate
 
     bar().step (1); // from the last back to the first
@@ -241,7 +236,7 @@ TEST_F (PresetBarTest, SaveOverwriteAndDeleteReachTheFileAndASecondInstance)
     EXPECT_EQ (bar().nameBoxControl().getText(), "Warm Pad");
     EXPECT_TRUE (processor->userTab);
     EXPECT_EQ (panel->statusText(), "Saved preset: \"Warm Pad\"");
-    EXPECT_EQ (panel->statusTicksLeft(), 60);
+    EXPECT_NEAR (panel->statusTicksLeft(), 60, 2);
     otherStore.reload();
     ASSERT_EQ ((int) otherStore.combined().size(), factoryCount() + 1);
     EXPECT_EQ (otherStore.combined().back().id, id);
