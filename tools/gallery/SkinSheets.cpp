@@ -66,7 +66,7 @@ class SkinPieces : public juce::Component
 public:
     explicit SkinPieces (const FR::Scheme& s) : scheme (s)
     {
-        setSize (760, s.style == 2 ? 520 : 330);
+        setSize (760, s.style == 2 ? 600 : 330);
     }
 
     void paint (juce::Graphics& g) override
@@ -178,7 +178,7 @@ private:
             if (x + (float) art.w > (float) getWidth() - 10)
             {
                 x = 10;
-                y += 52;
+                y += 80;
             }
             for (int state = 0; state < 2; ++state)
             {
