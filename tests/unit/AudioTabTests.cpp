@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "support/MessagePump.h"
 #include "editor/AudioResampling.h"
 #include "editor/AudioTabComponent.h"
 
