@@ -75,10 +75,65 @@ void PresetStore::reload()
     factoryRecords = parseRecords (juce::String::fromUTF8 (BinaryData::SystemPresets_json,
                                                            BinaryData::SystemPresets_jsonSize),
                                    true);
-    userRecords.clear();
-    if (const auto file = userFile(); file.existsAsFile())
-        userRecords = parseRecords (file.loadFileAsString(), false);
+    readUserRecords();
     rebuildCombined();
+}
+
+void PresetStore::readUserRecords()
+{
+    const auto file = userFile();
+    auto fresh = file.existsAsFile() ? parseRecords (file.loadFileAsString(), false) : std::vector<PresetRecord>();
+
+    // Records the file holds without an id get a new one at each parse. Keep the ones handed out last time
+    // (matched by name, in order), so an id the preset bar holds still names the same record.
+    std::vector<const PresetRecord*> unsaved;
+    for (const auto& record : userRecords)
+        if (! record.preset.hasProperty (idKey))
+            unsaved.push_back (&record);
+    auto next = unsaved.begin();
+    for (auto& record : fresh)
+    {
+        if (record.preset.hasProperty (idKey))
+            continue;
+        const auto match = std::find_if (next, unsaved.end(), [&] (const PresetRecord* r) { return r->name == record.name; });
+        if (match == unsaved.end())
+            continue;
+        record.id = (*match)->id;
+        next = match + 1;
+    }
+    userRecords = std::move (fresh);
+}
+
+template <typename Change>
+bool PresetStore::changeUserRecords (Change&& change)
+{
+    if (userFile() == juce::File())
+    {
+        // No user file: the list lives in memory only.
+        const bool changed = change (userRecords);
+        rebuildCombined();
+        return changed;
+    }
+
+    // Named after the folder, so instances sharing a file share the lock. Instances in one process share
+    // the message thread, which already keeps them apart.
+    const auto lockName = "tinplate-presets-" + juce::String::toHexString (folder.getFullPathName().hashCode64());
+    // A crashed holder's lock goes with its process; a live one writes for milliseconds. The wait is
+    // bounded all the same, so a stuck process cannot hang the host's message thread.
+    juce::InterProcessLock lock (lockName);
+    if (! lock.enter (3000))
+        return false;
+    const juce::ScopeGuard release { [&lock] { lock.exit(); } };
+
+    readUserRecords();
+    bool done = change (userRecords);
+    if (done && ! writeUserFile())
+    {
+        readUserRecords();
+        done = false;
+    }
+    rebuildCombined();
+    return done;
 }
 
 std::vector<PresetRecord> PresetStore::parseRecords (const juce::String& text, bool factory)
@@ -136,14 +191,14 @@ juce::String PresetStore::userFileText (const std::vector<PresetRecord>& records
     return juce::JSON::toString (rootVar, false, 15);
 }
 
-void PresetStore::writeUserFile() const
+bool PresetStore::writeUserFile() const
 {
     const auto file = userFile();
     if (file == juce::File() || ! folder.createDirectory())
-        return;
+        return false;
     if (! setAsideIfUnreadable (file))
-        return;
-    replaceAtomically (file, userFileText (userRecords));
+        return false;
+    return replaceAtomically (file, userFileText (userRecords));
 }
 
 void PresetStore::rebuildCombined()
@@ -156,7 +211,14 @@ bool PresetStore::load (int combinedIndex)
 {
     if (combinedIndex < 0 || combinedIndex >= static_cast<int> (combinedRecords.size()))
         return false;
-    return applyPreset (processor, combinedRecords[(size_t) combinedIndex].preset);
+    const auto& record = combinedRecords[(size_t) combinedIndex];
+    // Named before applying, so whoever the preset's callback refreshes already sees the new name.
+    const auto previousName = processor.getCurrentPresetName();
+    processor.setCurrentPresetName (record.name);
+    if (applyPreset (processor, record.preset))
+        return true;
+    processor.setCurrentPresetName (previousName);
+    return false;
 }
 
 juce::String PresetStore::saveNew (const juce::String& name)
@@ -165,10 +227,15 @@ juce::String PresetStore::saveNew (const juce::String& name)
     if (trimmed.isEmpty())
         return {};
 
-    userRecords.push_back ({ false, newId(), trimmed, writePreset (processor) });
-    writeUserFile();
-    rebuildCombined();
-    return userRecords.back().id;
+    const auto id = newId();
+    const bool saved = changeUserRecords ([&] (std::vector<PresetRecord>& records) {
+        records.push_back ({ false, id, trimmed, writePreset (processor) });
+        return true;
+    });
+    if (! saved)
+        return {};
+    processor.setCurrentPresetName (trimmed);
+    return id;
 }
 
 bool PresetStore::overwrite (const juce::String& id, const juce::String& name)
@@ -177,17 +244,17 @@ bool PresetStore::overwrite (const juce::String& id, const juce::String& name)
     if (id.isEmpty() || trimmed.isEmpty())
         return false;
 
-    for (auto& record : userRecords)
-    {
-        if (record.id != id)
-            continue;
-        record.name = trimmed;
-        record.preset = writePreset (processor);
-        writeUserFile();
-        rebuildCombined();
+    const bool saved = changeUserRecords ([&] (std::vector<PresetRecord>& records) {
+        const auto record = std::find_if (records.begin(), records.end(), [&] (const PresetRecord& r) { return r.id == id; });
+        if (record == records.end())
+            return false;
+        record->name = trimmed;
+        record->preset = writePreset (processor);
         return true;
-    }
-    return false;
+    });
+    if (saved)
+        processor.setCurrentPresetName (trimmed);
+    return saved;
 }
 
 bool PresetStore::remove (const juce::String& id)
@@ -195,16 +262,12 @@ bool PresetStore::remove (const juce::String& id)
     if (id.isEmpty())
         return false;
 
-    const auto before = userRecords.size();
-    userRecords.erase (std::remove_if (userRecords.begin(), userRecords.end(),
-                                       [&] (const PresetRecord& record) { return record.id == id; }),
-                       userRecords.end());
-    if (userRecords.size() == before)
-        return false;
-
-    writeUserFile();
-    rebuildCombined();
-    return true;
+    return changeUserRecords ([&] (std::vector<PresetRecord>& records) {
+        const auto before = records.size();
+        records.erase (std::remove_if (records.begin(), records.end(), [&] (const PresetRecord& r) { return r.id == id; }),
+                       records.end());
+        return records.size() != before;
+    });
 }
 
 } // namespace tinplate

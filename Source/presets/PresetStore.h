@@ -19,7 +19,8 @@ struct PresetRecord
 };
 
 /** The factory bank and the user's presets, and the combined list the preset bar shows. User presets live
-    in one file shared by every instance; the last writer wins. */
+    in one file shared by every instance and every process: each change rereads the file under a lock
+    shared between processes and applies itself to what it finds, so no instance drops another's presets. */
 class PresetStore
 {
 public:
@@ -35,7 +36,8 @@ public:
     /** Applies the preset at a combined index; false when the index is outside the list. */
     bool load (int combinedIndex);
 
-    /** Saves the current sound under a trimmed name; returns the new id, or empty when nothing was saved. */
+    /** Saves the current sound under a trimmed name; returns the new id, or empty when nothing was saved
+        (an empty name, or a user file that could not be written). */
     juce::String saveNew (const juce::String& name);
 
     /** Replaces the first user preset with this id by the current sound under a new name. */
@@ -59,7 +61,14 @@ public:
 
 private:
     void rebuildCombined();
-    void writeUserFile() const;
+    void readUserRecords();
+    bool writeUserFile() const;
+
+    /** Rereads the user file under the inter-process lock, lets change edit the user records and writes
+        them back when it reports a change. False when nothing changed or the file could not be written;
+        then the lists show the file as it is. */
+    template <typename Change>
+    bool changeUserRecords (Change&& change);
 
     FerruleAudioProcessor& processor;
     const juce::File folder;
