@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)/..
 
-.PHONY: deps configure build run test bench gallery asan skin-art clean
+.PHONY: deps configure build run test bench gallery asan skin-art fuzz tsan clean
 
 deps:
 	@scripts/install-deps.sh
@@ -54,5 +54,25 @@ asan: deps
 	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ./tinplate_tests --gtest_brief=1 --gtest_filter='BadInput*:SignalGuard*:ScrubBadInput*'
 
+# Sanitizer builds in build directories of their own. Only our sources are instrumented: the ThreadSanitizer
+# build uses gcc, so it takes JUCE's modules from ccache; the fuzz build needs clang for libFuzzer.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+TSAN_DIR ?= build-tsan
+
+fuzz:
+	@scripts/install-deps.sh --sanitizers
+	@test -f $(FUZZ_DIR)/build.ninja || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja \
+		-DCMAKE_BUILD_TYPE=Release -DTINPLATE_SANITIZE=fuzz > /dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target tinplate_fuzz_targets
+	@scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+tsan:
+	@scripts/install-deps.sh --sanitizers
+	@test -f $(TSAN_DIR)/build.ninja || cmake -S . -B $(TSAN_DIR) -G Ninja \
+		-DCMAKE_BUILD_TYPE=Release -DTINPLATE_SANITIZE=thread > /dev/null
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target tinplate_thread_tests
+	@scripts/run-tsan.sh $(TSAN_DIR)
+
 clean:
-	@rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	@rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(TSAN_DIR)

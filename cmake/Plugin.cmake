@@ -1,3 +1,6 @@
+# Hosts and the host test find the LV2 plug-in by this URI.
+set(TINPLATE_LV2_URI "https://marlpit.example/plugins/tinplate")
+
 juce_add_plugin(Tinplate
   PRODUCT_NAME "Tinplate"
   COMPANY_NAME "Marlpit Sound"
@@ -8,7 +11,7 @@ juce_add_plugin(Tinplate
   VERSION 1.0.2
   FORMATS VST3 LV2 Standalone
   VST3_CATEGORIES Fx
-  LV2URI "https://marlpit.example/plugins/tinplate"
+  LV2URI "${TINPLATE_LV2_URI}"
   IS_SYNTH FALSE
   NEEDS_MIDI_INPUT FALSE
   NEEDS_MIDI_OUTPUT FALSE
@@ -19,6 +22,7 @@ juce_add_plugin(Tinplate
 file(GLOB_RECURSE TINPLATE_SOURCES CONFIGURE_DEPENDS
   "${CMAKE_SOURCE_DIR}/Source/*.cpp" "${CMAKE_SOURCE_DIR}/Source/*.h")
 target_sources(Tinplate PRIVATE ${TINPLATE_SOURCES})
+tinplate_sanitize_sources(${TINPLATE_SOURCES})
 target_include_directories(Tinplate PUBLIC "${CMAKE_SOURCE_DIR}/Source")
 
 target_compile_definitions(Tinplate
@@ -29,7 +33,7 @@ target_compile_definitions(Tinplate
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
     JUCE_STRICT_REFCOUNTEDPOINTER=1
-    JucePlugin_LV2URI="https://marlpit.example/plugins/tinplate")
+    JucePlugin_LV2URI="${TINPLATE_LV2_URI}")
 
 target_link_libraries(Tinplate
   PRIVATE

@@ -16,7 +16,7 @@ gtest_discover_tests(tinplate_realtime_tests DISCOVERY_MODE PRE_TEST DISCOVERY_T
 
 # A real VST3 host built from JUCE's own hosting code; links nothing of ours.
 juce_add_console_app(tinplate_host_test PRODUCT_NAME "tinplate_host_test")
-target_sources(tinplate_host_test PRIVATE tests/host/HostTestMain.cpp)
+target_sources(tinplate_host_test PRIVATE tests/host/HostTestMain.cpp tests/host/HostConformance.cpp)
 target_compile_definitions(tinplate_host_test PRIVATE
   JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_LV2=1 JUCE_WEB_BROWSER=0 JUCE_USE_CURL=0
   JUCE_STANDALONE_APPLICATION=1 JUCE_MODAL_LOOPS_PERMITTED=1)
@@ -27,7 +27,8 @@ target_link_libraries(tinplate_host_test PRIVATE
 add_dependencies(tinplate_host_test Tinplate_VST3 Tinplate_LV2 tinplate-render)
 set(TINPLATE_ARTEFACTS "${CMAKE_BINARY_DIR}/Tinplate_artefacts/$<CONFIG>")
 add_test(NAME host.plugins COMMAND "${CMAKE_SOURCE_DIR}/tests/host/run-with-display.sh" $<TARGET_FILE:tinplate_host_test>
-  "${TINPLATE_ARTEFACTS}/VST3/Tinplate.vst3" "${TINPLATE_ARTEFACTS}/LV2/Tinplate.lv2" $<TARGET_FILE:tinplate-render>)
+  "${TINPLATE_ARTEFACTS}/VST3/Tinplate.vst3" "${TINPLATE_ARTEFACTS}/LV2/Tinplate.lv2" $<TARGET_FILE:tinplate-render>
+  "${TINPLATE_LV2_URI}")
 # A HOME of its own keeps the host on the bundles just built (not ones installed in ~/.lv2) and the
 # plug-in away from the user's preset file.
 file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/host-test-home")
@@ -43,3 +44,35 @@ add_test(NAME standalone.autorun COMMAND "${CMAKE_SOURCE_DIR}/tests/host/run-wit
   "${CMAKE_SOURCE_DIR}/tests/standalone/autorun_e2e.sh" "${TINPLATE_ARTEFACTS}/Standalone/Tinplate"
   "${CMAKE_SOURCE_DIR}/samples")
 set_tests_properties(standalone.autorun PROPERTIES TIMEOUT 420 SKIP_RETURN_CODE 77)
+
+# A process that hammers a shared user preset folder; the concurrency test runs two at once.
+add_executable(tinplate_preset_worker tests/concurrency/PresetStoreWorkerMain.cpp)
+tinplate_use_shared_code(tinplate_preset_worker)
+add_dependencies(tinplate_tests tinplate_preset_worker)
+target_compile_definitions(tinplate_tests PRIVATE TINPLATE_PRESET_WORKER="$<TARGET_FILE:tinplate_preset_worker>")
+
+# The fuzz targets, replayed over the checked-in corpus with seeded mutations in every test run.
+target_sources(tinplate_tests PRIVATE tests/fuzz/FuzzTargets.cpp)
+target_compile_definitions(tinplate_tests PRIVATE TINPLATE_FUZZ_CORPUS="${CMAKE_SOURCE_DIR}/tests/fuzz/corpus")
+
+# Tests that drive one processor from the audio thread and the message thread at once (make tsan runs
+# them under ThreadSanitizer).
+add_executable(tinplate_thread_tests tests/support/TestMain.cpp tests/threads/ProcessorThreadTests.cpp)
+tinplate_sanitize_sources(tests/support/TestMain.cpp tests/threads/ProcessorThreadTests.cpp)
+tinplate_use_shared_code(tinplate_thread_tests)
+target_link_libraries(tinplate_thread_tests PRIVATE GTest::gtest)
+gtest_discover_tests(tinplate_thread_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+
+# libFuzzer executables, one per target, in the fuzz build only.
+if(TINPLATE_SANITIZE STREQUAL "fuzz")
+  add_custom_target(tinplate_fuzz_targets)
+  tinplate_sanitize_sources(tests/fuzz/FuzzEntry.cpp tests/fuzz/FuzzTargets.cpp)
+  foreach(fuzz_target state state-xml preset user-file)
+    string(REPLACE "-" "_" fuzz_name "tinplate_fuzz_${fuzz_target}")
+    add_executable(${fuzz_name} tests/fuzz/FuzzEntry.cpp tests/fuzz/FuzzTargets.cpp)
+    tinplate_use_shared_code(${fuzz_name})
+    target_compile_definitions(${fuzz_name} PRIVATE TINPLATE_FUZZ_TARGET="${fuzz_target}")
+    target_link_options(${fuzz_name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(tinplate_fuzz_targets ${fuzz_name})
+  endforeach()
+endif()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; does nothing when all are present.
 # Prints one line of what it installs; apt's own log goes to a file, shown only when apt fails.
+# --sanitizers adds what make fuzz and make tsan need (clang with its sanitizer and libFuzzer runtimes).
 set -euo pipefail
 packages=(
   juce-modules-source cmake ninja-build g++ pkg-config make
@@ -10,6 +11,9 @@ packages=(
   libasound2-dev libgl-dev
   xvfb xauth x11-utils fonts-dejavu-core
 )
+if [ "${1:-}" = "--sanitizers" ]; then
+  packages+=(clang libclang-rt-14-dev llvm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

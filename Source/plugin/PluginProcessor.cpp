@@ -370,6 +370,8 @@ void FerruleAudioProcessor::setStateInformation (const void* data, int sizeInByt
 {
     if (isStandalone() || ! PluginState::restore (*this, data, sizeInBytes))
         return;
+    // A restored sound need not be any preset's any more.
+    setCurrentPresetName ({});
     stateRestored = true;
     presetBarMemory = {};
     if (presetAppliedCallback)
@@ -386,6 +388,26 @@ juce::String FerruleAudioProcessor::getTrackName() const
 {
     const juce::SpinLock::ScopedLockType lock (trackNameLock);
     return trackName;
+}
+
+const juce::String FerruleAudioProcessor::getProgramName (int index)
+{
+    if (index != 0)
+        return {};
+    const auto name = getCurrentPresetName();
+    return name.isNotEmpty() ? name : getName();
+}
+
+juce::String FerruleAudioProcessor::getCurrentPresetName() const
+{
+    const juce::SpinLock::ScopedLockType lock (presetNameLock);
+    return currentPresetName;
+}
+
+void FerruleAudioProcessor::setCurrentPresetName (const juce::String& name)
+{
+    const juce::SpinLock::ScopedLockType lock (presetNameLock);
+    currentPresetName = name;
 }
 
 void FerruleAudioProcessor::restorePreferences (int savedTheme, float savedSpice, double savedTempo,

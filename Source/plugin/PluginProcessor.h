@@ -48,7 +48,8 @@ public:
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    /** The one program hosts list is named after the current preset, or the product when none is chosen. */
+    const juce::String getProgramName (int index) override;
     void changeProgramName (int, const juce::String&) override {}
 
     void getStateInformation (juce::MemoryBlock& destData) override;
@@ -61,6 +62,10 @@ public:
     const ParameterTable& getParameterTable() const noexcept { return parameterTable; }
 
     juce::String getTrackName() const;
+
+    /** Name of the preset the sound was last loaded from or saved as; empty after a state restore. */
+    juce::String getCurrentPresetName() const;
+    void setCurrentPresetName (const juce::String& name);
 
     PresetStore& presetStore() noexcept { return presets; }
 
@@ -194,6 +199,9 @@ private:
 
     juce::String trackName;
     mutable juce::SpinLock trackNameLock;
+    // Hosts may ask for the program name from a thread of their own.
+    juce::String currentPresetName;
+    mutable juce::SpinLock presetNameLock;
 
     AuditionTransport auditionTransport;
     TourLeveller tourLeveller;

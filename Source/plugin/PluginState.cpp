@@ -3,6 +3,8 @@
 #include "core/ParameterLayout.h"
 #include "plugin/PluginProcessor.h"
 
+#include <cmath>
+
 namespace tinplate
 {
 namespace
@@ -27,19 +29,36 @@ juce::ValueTree findParam (const juce::ValueTree& tree, const juce::String& para
     return {};
 }
 
+/** A stored number, or the fallback when it is missing or reads as NaN or infinity (the XML reader
+    accepts "nan" and "inf"), so a damaged state can never put a non-finite value into the sound. */
+double finiteProperty (const juce::ValueTree& tree, const juce::Identifier& name, double fallback)
+{
+    const auto value = static_cast<double> (tree.getProperty (name, fallback));
+    return std::isfinite (value) ? value : fallback;
+}
+
 void restoreSteps (FerruleAudioProcessor& processor, const juce::ValueTree& steps)
 {
     for (int d = 0; d < kNumModulators; ++d)
         for (int i = 0; i < kNumSteps; ++i)
-            processor.setStep (d, i, static_cast<float> (steps.getProperty (PluginState::stepPropertyName (d, i), 0.0)));
+            processor.setStep (d, i, static_cast<float> (finiteProperty (steps, PluginState::stepPropertyName (d, i), 0.0)));
 }
 
 void restorePreferences (FerruleAudioProcessor& processor, const juce::ValueTree& prefs)
 {
     processor.restorePreferences (static_cast<int> (prefs.getProperty (themeProperty, 3)),
-                                  juce::jlimit (0.0f, 100.0f, static_cast<float> (prefs.getProperty (spiceProperty, 50.0))),
-                                  juce::jlimit (20.0, 300.0, static_cast<double> (prefs.getProperty (bpmProperty, 120.0))),
+                                  juce::jlimit (0.0f, 100.0f, static_cast<float> (finiteProperty (prefs, spiceProperty, 50.0))),
+                                  juce::jlimit (20.0, 300.0, finiteProperty (prefs, bpmProperty, 120.0)),
                                   juce::jlimit (0, 2, static_cast<int> (prefs.getProperty (inputChannelsProperty, 1))));
+}
+
+/** A parameter entry whose value is not a finite number counts as missing: the parameter keeps its value. */
+void dropNonFiniteValues (juce::ValueTree& tree)
+{
+    for (int i = tree.getNumChildren(); --i >= 0;)
+        if (const auto child = tree.getChild (i); child.hasType (paramType)
+                                                  && ! std::isfinite (static_cast<double> (child[valueProperty])))
+            tree.removeChild (i, nullptr);
 }
 
 /** States from before the tube control was renamed, and from before the modulators could run free. */
@@ -117,6 +136,7 @@ bool PluginState::restore (FerruleAudioProcessor& processor, const void* data, i
         if (const auto child = tree.getChildWithName (type); child.isValid())
             tree.removeChild (child, nullptr);
 
+    dropNonFiniteValues (tree);
     migrate (tree);
 
     // A parameter the state leaves out keeps its current value (the parameter state alone would reset it).

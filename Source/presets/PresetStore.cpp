@@ -75,10 +75,63 @@ void PresetStore::reload()
     factoryRecords = parseRecords (juce::String::fromUTF8 (BinaryData::SystemPresets_json,
                                                            BinaryData::SystemPresets_jsonSize),
                                    true);
-    userRecords.clear();
-    if (const auto file = userFile(); file.existsAsFile())
-        userRecords = parseRecords (file.loadFileAsString(), false);
+    readUserRecords();
     rebuildCombined();
+}
+
+void PresetStore::readUserRecords()
+{
+    const auto file = userFile();
+    auto fresh = file.existsAsFile() ? parseRecords (file.loadFileAsString(), false) : std::vector<PresetRecord>();
+
+    // Records the file holds without an id get a new one at each parse. Keep the ones handed out last time
+    // (matched by name, in order), so an id the preset bar holds still names the same record.
+    std::vector<const PresetRecord*> unsaved;
+    for (const auto& record : userRecords)
+        if (! record.preset.hasProperty (idKey))
+            unsaved.push_back (&record);
+    auto next = unsaved.begin();
+    for (auto& record : fresh)
+    {
+        if (record.preset.hasProperty (idKey))
+            continue;
+        const auto match = std::find_if (next, unsaved.end(), [&] (const PresetRecord* r) { return r->name == record.name; });
+        if (match == unsaved.end())
+            continue;
+        record.id = (*match)->id;
+        next = match + 1;
+    }
+    userRecords = std::move (fresh);
+}
+
+template <typename Change>
+bool PresetStore::changeUserRecords (Change&& change)
+{
+    if (userFile() == juce::File())
+    {
+        // No user file: the list lives in memory only, by design.
+        const bool changed = change (userRecords);
+        writeFailed = false;
+        rebuildCombined();
+        return changed;
+    }
+
+    // Named after the folder, so instances sharing a file share the lock. Instances in one process share
+    // the message thread, which already keeps them apart.
+    const auto lockName = "tinplate-presets-" + juce::String::toHexString (folder.getFullPathName().hashCode64());
+    // A crashed holder's lock goes with its process; a live one writes for milliseconds. The wait is
+    // bounded all the same, so a stuck process cannot hang the host's message thread.
+    juce::InterProcessLock lock (lockName);
+    const bool locked = lock.enter (3000);
+    const juce::ScopeGuard release { [&] { if (locked) lock.exit(); } };
+
+    if (locked)
+        readUserRecords();
+    const bool changed = change (userRecords);
+    if (changed)
+        writeFailed = ! locked || ! writeUserFile();
+    rebuildCombined();
+    return changed;
 }
 
 std::vector<PresetRecord> PresetStore::parseRecords (const juce::String& text, bool factory)
@@ -136,13 +189,14 @@ juce::String PresetStore::userFileText (const std::vector<PresetRecord>& records
     return juce::JSON::toString (rootVar, false, 15);
 }
 
-void PresetStore::writeUserFile()
+bool PresetStore::writeUserFile() const
 {
     const auto file = userFile();
-    if (file == juce::File())
-        return; // a store without a user file keeps its presets in memory by design
-    writeFailed = ! folder.createDirectory() || ! setAsideIfUnreadable (file)
-                  || ! replaceAtomically (file, userFileText (userRecords));
+    if (file == juce::File() || ! folder.createDirectory())
+        return false;
+    if (! setAsideIfUnreadable (file))
+        return false;
+    return replaceAtomically (file, userFileText (userRecords));
 }
 
 void PresetStore::rebuildCombined()
@@ -155,7 +209,14 @@ bool PresetStore::load (int combinedIndex)
 {
     if (combinedIndex < 0 || combinedIndex >= static_cast<int> (combinedRecords.size()))
         return false;
-    return applyPreset (processor, combinedRecords[(size_t) combinedIndex].preset);
+    const auto& record = combinedRecords[(size_t) combinedIndex];
+    // Named before applying, so whoever the preset's callback refreshes already sees the new name.
+    const auto previousName = processor.getCurrentPresetName();
+    processor.setCurrentPresetName (record.name);
+    if (applyPreset (processor, record.preset))
+        return true;
+    processor.setCurrentPresetName (previousName);
+    return false;
 }
 
 juce::String PresetStore::saveNew (const juce::String& name)
@@ -164,10 +225,13 @@ juce::String PresetStore::saveNew (const juce::String& name)
     if (trimmed.isEmpty())
         return {};
 
-    userRecords.push_back ({ false, newId(), trimmed, writePreset (processor) });
-    writeUserFile();
-    rebuildCombined();
-    return userRecords.back().id;
+    const auto id = newId();
+    changeUserRecords ([&] (std::vector<PresetRecord>& records) {
+        records.push_back ({ false, id, trimmed, writePreset (processor) });
+        return true;
+    });
+    processor.setCurrentPresetName (trimmed);
+    return id;
 }
 
 bool PresetStore::overwrite (const juce::String& id, const juce::String& name)
@@ -176,17 +240,17 @@ bool PresetStore::overwrite (const juce::String& id, const juce::String& name)
     if (id.isEmpty() || trimmed.isEmpty())
         return false;
 
-    for (auto& record : userRecords)
-    {
-        if (record.id != id)
-            continue;
-        record.name = trimmed;
-        record.preset = writePreset (processor);
-        writeUserFile();
-        rebuildCombined();
+    const bool saved = changeUserRecords ([&] (std::vector<PresetRecord>& records) {
+        const auto record = std::find_if (records.begin(), records.end(), [&] (const PresetRecord& r) { return r.id == id; });
+        if (record == records.end())
+            return false;
+        record->name = trimmed;
+        record->preset = writePreset (processor);
         return true;
-    }
-    return false;
+    });
+    if (saved)
+        processor.setCurrentPresetName (trimmed);
+    return saved;
 }
 
 bool PresetStore::remove (const juce::String& id)
@@ -194,16 +258,12 @@ bool PresetStore::remove (const juce::String& id)
     if (id.isEmpty())
         return false;
 
-    const auto before = userRecords.size();
-    userRecords.erase (std::remove_if (userRecords.begin(), userRecords.end(),
-                                       [&] (const PresetRecord& record) { return record.id == id; }),
-                       userRecords.end());
-    if (userRecords.size() == before)
-        return false;
-
-    writeUserFile();
-    rebuildCombined();
-    return true;
+    return changeUserRecords ([&] (std::vector<PresetRecord>& records) {
+        const auto before = records.size();
+        records.erase (std::remove_if (records.begin(), records.end(), [&] (const PresetRecord& r) { return r.id == id; }),
+                       records.end());
+        return records.size() != before;
+    });
 }
 
 } // namespace tinplate

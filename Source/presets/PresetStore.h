@@ -19,7 +19,8 @@ struct PresetRecord
 };
 
 /** The factory bank and the user's presets, and the combined list the preset bar shows. User presets live
-    in one file shared by every instance; the last writer wins. */
+    in one file shared by every instance and every process: each change rereads the file under a lock
+    shared between processes and applies itself to what it finds, so no instance drops another's presets. */
 class PresetStore
 {
 public:
@@ -63,7 +64,14 @@ public:
 
 private:
     void rebuildCombined();
-    void writeUserFile();
+    void readUserRecords();
+    bool writeUserFile() const;
+
+    /** Rereads the user file under the inter-process lock, lets change edit the user records and writes
+        them back when it reports a change; returns whether it did. A write that fails (or a lock that
+        cannot be had) leaves the change in the lists only and sets lastWriteFailed. */
+    template <typename Change>
+    bool changeUserRecords (Change&& change);
 
     FerruleAudioProcessor& processor;
     const juce::File folder;

@@ -1,7 +1,6 @@
 // Loads the built plug-in bundles through JUCE's own VST3 (and LV2) hosting, as a host would, and
 // checks what a host sees: name, parameters, processing and latency reports.
-#include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_events/juce_events.h>
+#include "HostSupport.h"
 
 #include <cmath>
 #include <atomic>
@@ -17,18 +16,13 @@ extern "C"
 
 namespace
 {
-int failures = 0;
+using host::check;
+using host::findByName;
+using host::load;
 
 /** A bare virtual display has no window manager, and some window-manager requests then fail; Xlib's
     default handler would end the process, so errors are ignored as a desktop session would. */
 int ignoreXError (void*, void*) { return 0; }
-
-void check (bool condition, const juce::String& what)
-{
-    std::cout << (condition ? "  ok   " : "  FAIL ") << what << std::endl;
-    if (! condition)
-        ++failures;
-}
 
 /** Expected parameters, one "ID<TAB>name<TAB>range<TAB>default<TAB>automatable" line each, from the render tool. */
 juce::StringArray expectedParameters (const juce::String& renderTool)
@@ -39,27 +33,6 @@ juce::StringArray expectedParameters (const juce::String& renderTool)
         lines.addLines (process.readAllProcessOutput());
     lines.removeEmptyStrings();
     return lines;
-}
-
-std::unique_ptr<juce::AudioPluginInstance> load (juce::AudioPluginFormat& format, const juce::String& path)
-{
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, path);
-    if (types.isEmpty())
-        return nullptr;
-    juce::String error;
-    auto instance = format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
-    if (instance == nullptr)
-        std::cout << "  load error: " << error << std::endl;
-    return instance;
-}
-
-juce::AudioProcessorParameter* findByName (juce::AudioPluginInstance& plugin, const juce::String& name)
-{
-    for (auto* p : plugin.getParameters())
-        if (p->getName (128) == name)
-            return p;
-    return nullptr;
 }
 
 /** Processes a few blocks of a sine; returns whether every output sample is finite and some are not silent. */
@@ -281,35 +254,13 @@ void testEditor (const juce::String& bundle)
     plugin->releaseResources();
 }
 
-void testLv2 (const juce::String& bundle)
-{
-    std::cout << "LV2 " << bundle << std::endl;
-    juce::LV2PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    const auto ids = format.searchPathsForPlugins (juce::FileSearchPath (juce::File (bundle).getParentDirectory().getFullPathName()), true, false);
-    for (const auto& identifier : ids)
-        format.findAllTypesForFile (types, identifier);
-    check (! types.isEmpty(), "the LV2 bundle is found");
-    if (types.isEmpty())
-        return;
-    juce::String error;
-    auto plugin = format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
-    check (plugin != nullptr, "the LV2 plug-in instantiates " + error);
-    if (plugin == nullptr)
-        return;
-    check (plugin->getName() == "Tinplate", "LV2 name is Tinplate");
-    plugin->setPlayConfigDetails (2, 2, 48000.0, 512);
-    plugin->prepareToPlay (48000.0, 512);
-    check (processes (*plugin, 4), "LV2 processing gives finite output");
-    plugin->releaseResources();
-}
 } // namespace
 
 int main (int argc, char** argv)
 {
-    if (argc < 4)
+    if (argc < 5)
     {
-        std::cerr << "usage: tinplate_host_test VST3_BUNDLE LV2_BUNDLE RENDER_TOOL" << std::endl;
+        std::cerr << "usage: tinplate_host_test VST3_BUNDLE LV2_BUNDLE RENDER_TOOL LV2_URI" << std::endl;
         return 2;
     }
     juce::ScopedJuceInitialiser_GUI juce;
@@ -317,7 +268,9 @@ int main (int argc, char** argv)
     testVst3 (juce::File (argv[1]).getFullPathName(), expectedParameters (argv[3]));
     testPresetAndState (juce::File (argv[1]).getFullPathName());
     testEditor (juce::File (argv[1]).getFullPathName());
-    testLv2 (juce::File (argv[2]).getFullPathName());
-    std::cout << (failures == 0 ? "all host checks passed" : juce::String (failures) + " host checks failed") << std::endl;
-    return failures == 0 ? 0 : 1;
+    host::testConformance (juce::File (argv[1]).getFullPathName());
+    host::testLv2 (juce::File (argv[2]).getFullPathName(), argv[4]);
+    std::cout << (host::failures == 0 ? "all host checks passed" : juce::String (host::failures) + " host checks failed")
+              << std::endl;
+    return host::failures == 0 ? 0 : 1;
 }

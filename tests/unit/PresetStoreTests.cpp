@@ -204,6 +204,70 @@ TEST_F (PresetStoreTest, AnUnreadableFileIsKeptAsideBeforeTheNextSave)
     EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, "UserPresets.unreadable-*.json").size(), 1);
 }
 
+TEST_F (PresetStoreTest, InstancesThatHaveNotReloadedKeepEachOthersPresets)
+{
+    FerruleAudioProcessor first (folder), second (folder);
+    const auto one = first.presetStore().saveNew ("One");
+    const auto two = second.presetStore().saveNew ("Two"); // second never saw "One"
+    EXPECT_EQ (userNames (second.presetStore()), juce::StringArray ({ "One", "Two" }));
+
+    // Each change works on the file as it is now, whoever wrote last.
+    EXPECT_TRUE (first.presetStore().overwrite (two, "Two Again"));
+    EXPECT_TRUE (second.presetStore().remove (one));
+    EXPECT_FALSE (first.presetStore().overwrite (one, "Gone")); // deleted by the other instance
+    const auto presets = readUserFile()["presets"];
+    ASSERT_EQ (presets.size(), 1);
+    EXPECT_EQ (presets[0]["id"].toString(), two);
+    EXPECT_EQ (presets[0]["name"].toString(), "Two Again");
+    EXPECT_EQ (userNames (first.presetStore()), juce::StringArray ({ "Two Again" }));
+}
+
+TEST_F (PresetStoreTest, IdsHandedOutForRecordsWithoutOneStillWorkAfterOtherChanges)
+{
+    writeUserFile (R"({"presets": [{"name": "Hand Made", "mode": "Fold"}, {"name": "Hand Made", "mode": "Roar"}]})");
+    FerruleAudioProcessor processor (folder);
+    auto& store = processor.presetStore();
+    const auto second = store.combined()[39].id;
+    store.saveNew ("Other"); // rereads the file, which still holds both without ids
+    EXPECT_EQ (store.combined()[39].id, second);
+    EXPECT_TRUE (store.remove (second));
+    EXPECT_EQ (readUserFile()["presets"].size(), 2);
+    EXPECT_EQ (readUserFile()["presets"][0]["mode"].toString(), "Fold");
+}
+
+TEST_F (PresetStoreTest, ASaveThatCannotBeWrittenReportsFailure)
+{
+    folder.getParentDirectory().createDirectory();
+    folder.replaceWithText ("a file where the folder should be");
+    FerruleAudioProcessor processor (folder);
+    EXPECT_TRUE (processor.presetStore().saveNew ("Lost").isEmpty());
+    EXPECT_EQ (processor.presetStore().combined().size(), 38u);
+    folder.deleteFile();
+}
+
+TEST_F (PresetStoreTest, TheProgramHostsListIsNamedAfterTheCurrentPreset)
+{
+    FerruleAudioProcessor processor (folder);
+    auto& store = processor.presetStore();
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getProgramName (0), "Delay Tinplate");
+    ASSERT_TRUE (store.load (18));
+    EXPECT_EQ (processor.getProgramName (0), "Warm Up");
+    const auto id = store.saveNew (" Mine ");
+    EXPECT_EQ (processor.getProgramName (0), "Mine");
+    ASSERT_TRUE (store.overwrite (id, "Mine Too"));
+    EXPECT_EQ (processor.getProgramName (0), "Mine Too");
+    EXPECT_FALSE (store.load (99));
+    EXPECT_EQ (processor.getProgramName (0), "Mine Too");
+
+    // A restored state need not be any preset: the program takes the product's name.
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_EQ (processor.getProgramName (0), "Tinplate");
+    EXPECT_TRUE (processor.getProgramName (1).isEmpty());
+}
+
 TEST_F (PresetStoreTest, IdsAreFreshEightDigitHex)
 {
     juce::StringArray ids;

@@ -241,3 +241,29 @@ TEST (PluginState, StandaloneKeepsNoHostState)
     EXPECT_EQ (rawParam (standalone, param::heat), 5.0f);
     EXPECT_FALSE (standalone.stateRestored);
 }
+
+TEST (PluginState, NonFiniteNumbersInAStateKeepTheCurrentValues)
+{
+    TestProcessor processor;
+    setParam (processor, param::morph, 40.0f);
+    setParam (processor, param::heat, 20.0f);
+    processor.setStep (2, 1, 0.5f);
+    processor.setSpice (30.0f);
+    processor.setTempo (99.0);
+
+    // The XML reader takes "nan" and "inf" as numbers; none of them may reach a control, a step or a preference.
+    restore (processor, stateFromXml (R"(<Tinplate><PARAM id="morph" value="nan"/><PARAM id="heat" value="-inf"/>
+                                         <PARAM id="dynamics" value="inf"/>
+                                         <StepSequencer s0="nan" s1="inf" m2s1="-inf" m2s2="0.25"/>
+                                         <UIPrefs spice="nan" bpm="inf"/></Tinplate>)"));
+    EXPECT_TRUE (processor.stateRestored);
+    EXPECT_EQ (rawParam (processor, param::morph), 40.0f);
+    EXPECT_EQ (rawParam (processor, param::heat), 20.0f);
+    EXPECT_TRUE (std::isfinite (rawParam (processor, param::dynamics)));
+    EXPECT_EQ (processor.getStep (0, 0), 0.0f);
+    EXPECT_EQ (processor.getStep (0, 1), 0.0f);
+    EXPECT_EQ (processor.getStep (2, 1), 0.0f);
+    EXPECT_EQ (processor.getStep (2, 2), 0.25f);
+    EXPECT_EQ (processor.getSpice(), 50.0f);
+    EXPECT_EQ (processor.getTempo(), 120.0);
+}
