@@ -71,8 +71,12 @@ namespace tinplate::test
 /** Runs every message already posted to the message thread. */
 inline void pumpMessages()
 {
-    for (int i = 0; i < 100 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+    for (int i = 0; i < 20; ++i)
     {
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
+        juce::Thread::sleep (1);
     }
 }
 

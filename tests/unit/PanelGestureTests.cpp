@@ -93,6 +93,8 @@ TEST (PanelGestures, MouseEditsReachTheHostAsOneGestureEach)
 
     // Pick a mode through the selector's drop-down.
     auto& mode = panel.modeControls();
+    mode.selectItemId (36); // start from Lowpass, whatever the first preset chose
+    host.clear();
     mode.modeCombo.showPopup();
     ASSERT_NE (panel.openDropdownPanel(), nullptr);
     panel.openDropdownPanel()->onSelect (33); // Delay

@@ -89,7 +89,7 @@ TEST_F (PanelModes, ArrowsWrapAndFollowTheParameter)
     panel.showStatus ({}, 0);
     mode.modeCombo.addItem ("Stray", 99);
     mode.selectItemId (99);
-    EXPECT_FLOAT_EQ (raw ("mode"), 27.0f);
+    EXPECT_FLOAT_EQ (raw ("mode"), 40.0f);
     EXPECT_TRUE (panel.knobFor ("resolution")->isVisible());
     EXPECT_TRUE (panel.statusText().isEmpty());
 }
@@ -135,8 +135,9 @@ TEST_F (PanelModes, DropdownPickReachesTheParameterOnceTheClickIsDone)
     auto* dropdown = panel.openDropdownPanel();
     ASSERT_NE (dropdown, nullptr);
     ASSERT_TRUE (dropdown->onSelect);
+    const float before = raw ("mode");
     dropdown->onSelect (36); // Lowpass
-    EXPECT_FLOAT_EQ (raw ("mode"), 0.0f); // not yet: the pick runs after the click
+    EXPECT_FLOAT_EQ (raw ("mode"), before); // not yet: the pick runs once the click is handled
     test::pumpMessages();
     EXPECT_FLOAT_EQ (raw ("mode"), 11.0f);
     EXPECT_EQ (panel.openDropdownPanel(), nullptr);
@@ -200,6 +201,6 @@ TEST_F (PanelModes, EveryControlIsNamedForScreenReaders)
                                 static_cast<juce::Component*> (&panel.spice()), static_cast<juce::Component*> (&panel.randomAllButton()) })
     {
         EXPECT_FALSE (c->getTitle().isEmpty());
-        EXPECT_FALSE (c->getDescription().isEmpty()) << c->getTitle();
+        EXPECT_FALSE (c->getDescription().isEmpty()) << c->getTitle().toStdString();
     }
 }

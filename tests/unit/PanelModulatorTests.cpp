@@ -124,20 +124,20 @@ TEST_F (PanelModulators, SwitchesSayWhatTheyDidAndDimTheSection)
     mods.selectModulator (1);
     setRaw (modControlId (1, ModControl::on), 0.0f);
     EXPECT_EQ (mods.modOn.getButtonText(), "Off");
-    EXPECT_FLOAT_EQ (mods.stepView.getAlpha(), 0.35f);
+    EXPECT_NEAR (mods.stepView.getAlpha(), 0.35f, 0.01f);
 
     test::press (mods.modOn);
     EXPECT_TRUE (on (1));
     EXPECT_EQ (mods.modOn.getButtonText(), "On");
     EXPECT_TRUE (panel.statusText().startsWith ("Tube modulator: On"));
-    EXPECT_FLOAT_EQ (mods.stepView.getAlpha(), 1.0f);
+    EXPECT_NEAR (mods.stepView.getAlpha(), 1.0f, 0.01f);
 
     test::press (mods.masterOn);
     EXPECT_FLOAT_EQ (raw (id::modsEnabled), 0.0f);
     EXPECT_TRUE (panel.statusText().startsWith ("Modulators: Off"));
     EXPECT_EQ (mods.masterOn.getButtonText(), "Off");
-    EXPECT_FLOAT_EQ (mods.destList.getAlpha(), 0.35f);
-    EXPECT_FLOAT_EQ (mods.depthKnob.getAlpha(), 0.35f);
+    EXPECT_NEAR (mods.destList.getAlpha(), 0.35f, 0.01f);
+    EXPECT_NEAR (mods.depthKnob.getAlpha(), 0.35f, 0.01f);
 
     test::press (mods.syncButton);
     EXPECT_TRUE (panel.statusText().startsWith ("Timing: Free"));

@@ -204,6 +204,7 @@ void ModulatorSection::buildControls()
     describe (destPrev, "Previous modulator", "action.editModulator");
     describe (destNext, "Next modulator", "action.editModulator");
     describe (destList, "Modulator", "action.editModulator");
+    destList.setDescription ("Chooses which modulator this section edits: the control it moves.");
     describe (shiftLeft, "Shift steps left", "action.shiftLeft");
     describe (shiftRight, "Shift steps right", "action.shiftRight");
     describe (flipButton, "Flip", "action.flipSteps");

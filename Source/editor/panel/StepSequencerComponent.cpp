@@ -194,6 +194,13 @@ void StepSequencerComponent::resized()
         cells[(size_t) i]->setBounds (stepBounds (i).getSmallestIntegerContainer());
 }
 
+std::unique_ptr<juce::AccessibilityHandler> StepSequencerComponent::makeStepAccessibilityHandler (int index)
+{
+    if (index < 0 || index >= numSteps)
+        return nullptr;
+    return cells[(size_t) index]->createAccessibilityHandler();
+}
+
 std::unique_ptr<juce::AccessibilityHandler> StepSequencerComponent::createAccessibilityHandler()
 {
     return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::group);

@@ -51,6 +51,9 @@ public:
 
     int repaintCount() const noexcept { return repaints; }
 
+    /** What a screen reader is handed for step i (a slider over -1..1); handlers otherwise exist only on screen. */
+    std::unique_ptr<juce::AccessibilityHandler> makeStepAccessibilityHandler (int index);
+
     //==============================================================================
     void paint (juce::Graphics&) override;
     void resized() override;
