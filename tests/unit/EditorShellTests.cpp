@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ParameterIds.h"
+#include "core/ParameterLayout.h"
 #include "editor/FerrulePluginEditor.h"
 #include "editor/ScreenProfile.h"
 
@@ -207,13 +208,17 @@ TEST (EditorShell, TimerCarriesMetersAndHostLabel)
 
     // The selected modulator's phase becomes the playhead only while it and the master switch are on.
     auto& state = processor.getParameterState();
-    processor.modPhase[0] = 0.25;
+    const int k = editor.getPanel().selectedModulator();
+    ASSERT_GE (k, 0);
+    auto* selectedOn = state.getParameter (tinplate::modControlId (k, tinplate::ModControl::on));
+    ASSERT_NE (selectedOn, nullptr);
+    processor.modPhase[(size_t) k] = 0.25;
     state.getParameter (id::modsEnabled)->setValueNotifyingHost (1.0f);
-    state.getParameter ("seqEnabled")->setValueNotifyingHost (0.0f);
+    selectedOn->setValueNotifyingHost (0.0f);
     editor.refreshFromProcessor();
     EXPECT_DOUBLE_EQ (editor.getPanel().playhead(), -1.0);
 
-    state.getParameter ("seqEnabled")->setValueNotifyingHost (1.0f);
+    selectedOn->setValueNotifyingHost (1.0f);
     editor.refreshFromProcessor();
     EXPECT_DOUBLE_EQ (editor.getPanel().playhead(), 0.25);
 

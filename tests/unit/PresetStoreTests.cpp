@@ -240,8 +240,13 @@ TEST_F (PresetStoreTest, ASaveThatCannotBeWrittenReportsFailure)
     folder.getParentDirectory().createDirectory();
     folder.replaceWithText ("a file where the folder should be");
     FerruleAudioProcessor processor (folder);
-    EXPECT_TRUE (processor.presetStore().saveNew ("Lost").isEmpty());
-    EXPECT_EQ (processor.presetStore().combined().size(), 38u);
+    auto& store = processor.presetStore();
+    EXPECT_FALSE (store.lastWriteFailed());
+    // The change lives on in this instance's list, and the failure is reported instead of a plain success.
+    EXPECT_FALSE (store.saveNew ("Lost").isEmpty());
+    EXPECT_TRUE (store.lastWriteFailed());
+    EXPECT_EQ (store.combined().size(), 39u);
+    EXPECT_TRUE (folder.existsAsFile());
     folder.deleteFile();
 }
 
