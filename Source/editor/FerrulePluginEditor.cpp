@@ -330,7 +330,9 @@ void FerrulePluginEditor::refreshStandalone()
     chrome->firstTab.setPlaybackRate (processor.getStoredSampleRate());
     chrome->secondTab.setPlaybackRate (processor.getStoredSampleRate());
 
-    const bool wantAwake = ! processor.isInputMuted();
+    // Only a window on a real display can hold the screen saver off; an editor painted into images
+    // (headless renders) has no display connection to ask.
+    const bool wantAwake = ! processor.isInputMuted() && getPeer() != nullptr;
     if (wantAwake != screenSaverDisabled)
     {
         juce::Desktop::setScreenSaverEnabled (! wantAwake);
