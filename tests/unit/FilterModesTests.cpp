@@ -120,7 +120,7 @@ struct LowpassReference
     bool tracking = true;
     juce::Random rng { 795558355 };
     double fast = 0.0, slow = 0.0;
-    std::vector<std::array<double, 4>> state;
+    std::vector<std::array<double, 4>> state {};
 
     std::vector<std::vector<double>> run (const Buffer& in)
     {
@@ -452,7 +452,7 @@ struct BandpassReference
     EngineSettings::Bandpass p;
     int outputChannels = 2;
     double sweep[3] = { 0.075, 0.25, 0.575 }, pan[3] = { 0.6667, 0.0, 0.3333 };
-    std::vector<std::array<double, 6>> state;
+    std::vector<std::array<double, 6>> state {};
 
     std::vector<std::vector<double>> run (const Buffer& in, const std::vector<int>& callLengths)
     {

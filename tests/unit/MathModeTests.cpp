@@ -17,7 +17,7 @@ struct MathReference
 {
     EngineSettings::Math p;
     double fs = kRate;
-    std::vector<double> line;
+    std::vector<double> line {};
     size_t write = 0;
     double previous = 0.0, la = 0.0, lb = 0.0;
 

@@ -64,7 +64,9 @@ TEST (ModeRegistry, DialLayoutAndDestinations)
         else
             EXPECT_STREQ (slot.parameterId, row.expectedId) << row.destination << " in " << row.engineMode;
         if (row.expectedLabel != nullptr)
+        {
             EXPECT_STREQ (slot.label, row.expectedLabel);
+        }
     }
     EXPECT_TRUE (modeDialLayout (18, 1, 5).isEmpty());
     EXPECT_TRUE (modeDialLayout (18, 1, -1).isEmpty());

@@ -266,8 +266,10 @@ TEST_F (PresetBarTest, SaveOverwriteAndDeleteReachTheFileAndASecondInstance)
     EXPECT_EQ (buttonTexts (*confirmation), juce::StringArray ({ "Delete", "Cancel" }));
     for (auto* child : confirmation->getChildren())
         if (auto* button = dynamic_cast<juce::TextButton*> (child))
+        {
             EXPECT_EQ (button->findColour (juce::TextButton::buttonColourId) == juce::Colour (0xFFFF0000),
                        button->getButtonText() == "Delete");
+        }
     confirmation->onResult (1, *confirmation);
     deliverPendingMessages();
     EXPECT_EQ (panel->openDialog(), nullptr);

@@ -115,7 +115,9 @@ TEST (Randomiser, LengthsStayMusical)
             EXPECT_LE (ratio, 4.0f);
             EXPECT_LE (l0.divIndex, 2);
             if (l0.divIndex > 0)
+            {
                 EXPECT_NE (bars[l0.barsIndex] % (l0.divIndex + 1), 0) << "a whole ratio keeps divider 1";
+            }
 
             for (int category : { 1, 2 })
             {
@@ -123,7 +125,9 @@ TEST (Randomiser, LengthsStayMusical)
                 EXPECT_GE (l.smoothing, 0.0f);
                 EXPECT_LE (l.smoothing, 100.0f);
                 if (spice == 0.0f)
+                {
                     EXPECT_FLOAT_EQ (l.smoothing, 100.0f); // no spice: always fully smoothed
+                }
             }
         }
 }

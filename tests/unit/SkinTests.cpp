@@ -90,7 +90,9 @@ TEST (SkinImageOps, TrimKeepsPixelsFromAlphaNine)
         EXPECT_EQ (trimmed.getBounds().getWidth(), c.expected.getWidth()) << "alpha " << (int) c.alpha;
         EXPECT_EQ (trimmed.getBounds().getHeight(), c.expected.getHeight()) << "alpha " << (int) c.alpha;
         if (c.alpha >= 9)
+        {
             EXPECT_EQ (trimmed.getPixelAt (0, 0).getAlpha(), c.alpha); // the block's corner is the new origin
+        }
     }
     EXPECT_EQ (FR::skinops::trimToAlpha (filled (12, 8, juce::Colours::green)).getWidth(), 12);
     EXPECT_FALSE (FR::skinops::trimToAlpha ({}).isValid());
@@ -368,7 +370,9 @@ TEST (SkeuomorphicSkin, LogoIsOneColourLeftAlignedAndCentred)
                 continue;
             EXPECT_LE (p.getAlpha(), 192);
             if (p.getAlpha() > 150)
+            {
                 EXPECT_NEAR (p.getRed(), 0xEC, 3); // unpremultiplied: the tint colour itself
+            }
             left = juce::jmin (left, x);
             right = juce::jmax (right, x);
             top = juce::jmin (top, y);

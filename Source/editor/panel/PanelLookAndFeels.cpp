@@ -61,15 +61,15 @@ void drawRoundedComboBody (juce::Graphics& g, juce::ComboBox& box, int width, in
 void ArrowButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& colour,
                                                    bool highlighted, bool down)
 {
-    auto* skin = getSkin();
-    if (FR::skinReady (skin))
+    auto* activeSkin = getSkin();
+    if (FR::skinReady (activeSkin))
     {
         if (scheme().style == 2 && ! FR::buttonArtFor (button).isVoid()
-            && skin->drawButtonArt (g, button, scheme(), highlighted, down))
+            && activeSkin->drawButtonArt (g, button, scheme(), highlighted, down))
             return;
         if (scheme().style != 0)
         {
-            skin->drawArrow (g, button.getLocalBounds().toFloat(), button.getButtonText() == ">", highlighted, down,
+            activeSkin->drawArrow (g, button.getLocalBounds().toFloat(), button.getButtonText() == ">", highlighted, down,
                              button.isEnabled());
             return;
         }
@@ -100,15 +100,15 @@ void ArrowButtonLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton
 void GearButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& colour,
                                                   bool highlighted, bool down)
 {
-    auto* skin = getSkin();
-    if (FR::skinReady (skin))
+    auto* activeSkin = getSkin();
+    if (FR::skinReady (activeSkin))
     {
         if (! labelMode && scheme().style == 2 && ! FR::buttonArtFor (button).isVoid()
-            && skin->drawButtonArt (g, button, scheme(), highlighted, down))
+            && activeSkin->drawButtonArt (g, button, scheme(), highlighted, down))
             return;
         if (scheme().style != 0)
         {
-            skin->drawPlate (g, button.getLocalBounds().toFloat(), scheme(), highlighted, down, button.isEnabled(), false);
+            activeSkin->drawPlate (g, button.getLocalBounds().toFloat(), scheme(), highlighted, down, button.isEnabled(), false);
             return;
         }
     }
@@ -159,8 +159,8 @@ void FlatDotLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int 
     const float live = FR::hasKey (slider, FR::key::modLive) ? (float) FR::numberKey (slider, FR::key::modLive, 0.0)
                                                                : position;
     const auto& s = scheme();
-    auto* skin = getSkin();
-    const bool skinned = s.style != 0 && FR::skinReady (skin);
+    auto* activeSkin = getSkin();
+    const bool skinned = s.style != 0 && FR::skinReady (activeSkin);
     const float sweep = endAngle - startAngle;
     const float r = juce::jmin (bounds.getWidth(), bounds.getHeight()) / 2;
 
@@ -168,17 +168,17 @@ void FlatDotLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int 
     {
         drawImageKnob (g, bounds, position, live, startAngle, endAngle, slider);
     }
-    else if (s.style == 2 && FR::skinReady (skin) && FR::hasKey (slider, FR::key::metallicKnobArt))
+    else if (s.style == 2 && FR::skinReady (activeSkin) && FR::hasKey (slider, FR::key::metallicKnobArt))
     {
         const auto centre = FR::socketCentre (bounds, slider, s, screenClass());
         const float u = r * (float) FR::numberKey (slider, FR::key::metallicKnobShare, 0.8);
-        skin->drawArt (g, juce::Rectangle<float> (2 * u, 2 * u).withCentre (centre),
+        activeSkin->drawArt (g, juce::Rectangle<float> (2 * u, 2 * u).withCentre (centre),
                        slider.getProperties()[FR::key::metallicKnobArt].toString());
-        skin->drawGlowDot (g, centre, u, startAngle + live * sweep, s.pointerColour());
+        activeSkin->drawGlowDot (g, centre, u, startAngle + live * sweep, s.pointerColour());
     }
     else if (skinned && FR::hasKey (slider, FR::key::compactKnobArt))
     {
-        skin->drawCompactKnob (g, bounds);
+        activeSkin->drawCompactKnob (g, bounds);
         const float a = startAngle + juce::jlimit (0.0f, 1.0f, live) * sweep;
         g.setColour (juce::Colours::black.withAlpha (0.5f));
         strokeRadialLine (g, bounds.getCentre().translated (0, 0.6f), a, 0.24f * r, 0.76f * r, 2.0f,
@@ -188,7 +188,7 @@ void FlatDotLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int 
     }
     else if (skinned && FR::hasKey (slider, FR::key::creamKnobArt))
     {
-        skin->drawCreamKnob (g, bounds);
+        activeSkin->drawCreamKnob (g, bounds);
         g.setColour (s.inkColour());
         const auto dot = polar (bounds.getCentre(), 0.3f * r, startAngle + position * sweep);
         g.fillEllipse (juce::Rectangle<float> (0.24f * r, 0.24f * r).withCentre (dot));
