@@ -4,6 +4,7 @@
 #include "plugin/PluginProcessor.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tinplate
 {
@@ -37,28 +38,51 @@ double finiteProperty (const juce::ValueTree& tree, const juce::Identifier& name
     return std::isfinite (value) ? value : fallback;
 }
 
+/** A stored number held inside [low, high] before it narrows to a float or an int, so no cast overflows. */
+double propertyWithin (const juce::ValueTree& tree, const juce::Identifier& name, double fallback, double low, double high)
+{
+    return juce::jlimit (low, high, finiteProperty (tree, name, fallback));
+}
+
+constexpr auto floatMax = static_cast<double> (std::numeric_limits<float>::max());
+constexpr auto intMin = static_cast<double> (std::numeric_limits<int>::min());
+constexpr auto intMax = static_cast<double> (std::numeric_limits<int>::max());
+
 void restoreSteps (FerruleAudioProcessor& processor, const juce::ValueTree& steps)
 {
+    // Steps are taken as stored; only a number beyond a float's range is held at its edge.
     for (int d = 0; d < kNumModulators; ++d)
         for (int i = 0; i < kNumSteps; ++i)
-            processor.setStep (d, i, static_cast<float> (finiteProperty (steps, PluginState::stepPropertyName (d, i), 0.0)));
+            processor.setStep (d, i, static_cast<float> (propertyWithin (steps, PluginState::stepPropertyName (d, i),
+                                                                         0.0, -floatMax, floatMax)));
 }
 
 void restorePreferences (FerruleAudioProcessor& processor, const juce::ValueTree& prefs)
 {
-    processor.restorePreferences (static_cast<int> (prefs.getProperty (themeProperty, 3)),
-                                  juce::jlimit (0.0f, 100.0f, static_cast<float> (finiteProperty (prefs, spiceProperty, 50.0))),
-                                  juce::jlimit (20.0, 300.0, finiteProperty (prefs, bpmProperty, 120.0)),
-                                  juce::jlimit (0, 2, static_cast<int> (prefs.getProperty (inputChannelsProperty, 1))));
+    // The theme is kept as stored (a number no scheme answers to shows the first scheme); numbers are read
+    // as doubles, so text far beyond an int holds at its edge instead of wrapping.
+    processor.restorePreferences (static_cast<int> (propertyWithin (prefs, themeProperty, 3.0, intMin, intMax)),
+                                  static_cast<float> (propertyWithin (prefs, spiceProperty, 50.0, 0.0, 100.0)),
+                                  propertyWithin (prefs, bpmProperty, 120.0, 20.0, 300.0),
+                                  static_cast<int> (propertyWithin (prefs, inputChannelsProperty, 1.0, 0.0, 2.0)));
 }
 
-/** A parameter entry whose value is not a finite number counts as missing: the parameter keeps its value. */
+/** A parameter entry whose value is not a finite number counts as missing: the parameter keeps its value.
+    One beyond a float's range is held at its edge, so reading it as a float is defined (the parameter
+    then limits it to its own range). */
 void dropNonFiniteValues (juce::ValueTree& tree)
 {
     for (int i = tree.getNumChildren(); --i >= 0;)
-        if (const auto child = tree.getChild (i); child.hasType (paramType)
-                                                  && ! std::isfinite (static_cast<double> (child[valueProperty])))
+    {
+        auto child = tree.getChild (i);
+        if (! child.hasType (paramType))
+            continue;
+        const auto value = static_cast<double> (child[valueProperty]);
+        if (! std::isfinite (value))
             tree.removeChild (i, nullptr);
+        else if (std::abs (value) > floatMax)
+            child.setProperty (valueProperty, juce::jlimit (-floatMax, floatMax, value), nullptr);
+    }
 }
 
 /** States from before the tube control was renamed, and from before the modulators could run free. */

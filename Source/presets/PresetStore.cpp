@@ -86,9 +86,13 @@ void PresetStore::readUserRecords()
 
     // Records the file holds without an id get a new one at each parse. Keep the ones handed out last time
     // (matched by name, in order), so an id the preset bar holds still names the same record.
+    // Unwritten records are not in the file at all; they come back by their own ids below.
+    const auto isUnwritten = [this] (const juce::String& id) {
+        return std::any_of (unwritten.begin(), unwritten.end(), [&] (const UnwrittenChange& c) { return c.id == id; });
+    };
     std::vector<const PresetRecord*> unsaved;
     for (const auto& record : userRecords)
-        if (! record.preset.hasProperty (idKey))
+        if (! record.preset.hasProperty (idKey) && ! isUnwritten (record.id))
             unsaved.push_back (&record);
     auto next = unsaved.begin();
     for (auto& record : fresh)
@@ -102,10 +106,28 @@ void PresetStore::readUserRecords()
         next = match + 1;
     }
     userRecords = std::move (fresh);
+    replayUnwrittenChanges();
+}
+
+void PresetStore::replayUnwrittenChanges()
+{
+    for (const auto& pending : unwritten)
+    {
+        const auto sameId = [&] (const PresetRecord& r) { return r.id == pending.id; };
+        if (! pending.record.has_value())
+        {
+            userRecords.erase (std::remove_if (userRecords.begin(), userRecords.end(), sameId), userRecords.end());
+            continue;
+        }
+        if (const auto record = std::find_if (userRecords.begin(), userRecords.end(), sameId); record != userRecords.end())
+            *record = *pending.record;
+        else
+            userRecords.push_back (*pending.record);
+    }
 }
 
 template <typename Change>
-bool PresetStore::changeUserRecords (Change&& change)
+bool PresetStore::changeUserRecords (const juce::String& id, Change&& change)
 {
     if (userFile() == juce::File())
     {
@@ -129,7 +151,21 @@ bool PresetStore::changeUserRecords (Change&& change)
         readUserRecords();
     const bool changed = change (userRecords);
     if (changed)
+    {
         writeFailed = ! locked || ! writeUserFile();
+        if (writeFailed)
+        {
+            // Kept, so the next reread (by a save, an overwrite, a delete or a reload) cannot drop a preset
+            // the user still sees in the list; the next write that succeeds puts it in the file.
+            const auto record = std::find_if (userRecords.begin(), userRecords.end(),
+                                              [&] (const PresetRecord& r) { return r.id == id; });
+            unwritten.push_back ({ id, record != userRecords.end() ? std::optional<PresetRecord> (*record) : std::nullopt });
+        }
+        else
+        {
+            unwritten.clear();
+        }
+    }
     rebuildCombined();
     return changed;
 }
@@ -226,7 +262,7 @@ juce::String PresetStore::saveNew (const juce::String& name)
         return {};
 
     const auto id = newId();
-    changeUserRecords ([&] (std::vector<PresetRecord>& records) {
+    changeUserRecords (id, [&] (std::vector<PresetRecord>& records) {
         records.push_back ({ false, id, trimmed, writePreset (processor) });
         return true;
     });
@@ -240,7 +276,7 @@ bool PresetStore::overwrite (const juce::String& id, const juce::String& name)
     if (id.isEmpty() || trimmed.isEmpty())
         return false;
 
-    const bool saved = changeUserRecords ([&] (std::vector<PresetRecord>& records) {
+    const bool saved = changeUserRecords (id, [&] (std::vector<PresetRecord>& records) {
         const auto record = std::find_if (records.begin(), records.end(), [&] (const PresetRecord& r) { return r.id == id; });
         if (record == records.end())
             return false;
@@ -258,7 +294,7 @@ bool PresetStore::remove (const juce::String& id)
     if (id.isEmpty())
         return false;
 
-    return changeUserRecords ([&] (std::vector<PresetRecord>& records) {
+    return changeUserRecords (id, [&] (std::vector<PresetRecord>& records) {
         const auto before = records.size();
         records.erase (std::remove_if (records.begin(), records.end(), [&] (const PresetRecord& r) { return r.id == id; }),
                        records.end());

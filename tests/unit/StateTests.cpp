@@ -4,6 +4,8 @@
 #include "core/ParameterLayout.h"
 #include "plugin/PluginState.h"
 
+#include <limits>
+
 using namespace tinplate;
 using namespace tinplate::testing;
 
@@ -266,4 +268,18 @@ TEST (PluginState, NonFiniteNumbersInAStateKeepTheCurrentValues)
     EXPECT_EQ (processor.getStep (2, 2), 0.25f);
     EXPECT_EQ (processor.getSpice(), 50.0f);
     EXPECT_EQ (processor.getTempo(), 120.0);
+}
+
+TEST (PluginState, NumbersBeyondAnIntOrAFloatHoldAtTheEdgeInsteadOfWrapping)
+{
+    TestProcessor processor;
+    restore (processor, stateFromXml (R"(<Tinplate><PARAM id="heat" value="1e300"/>
+                                         <StepSequencer s0="1e300" s1="-1e300"/>
+                                         <UIPrefs theme="99999999999" inputChannels="4294967297" spice="1e300"/></Tinplate>)"));
+    EXPECT_EQ (rawParam (processor, param::heat), processor.getParameterTable().parameter (param::heat).getNormalisableRange().end);
+    EXPECT_EQ (processor.getStep (0, 0), std::numeric_limits<float>::max());
+    EXPECT_EQ (processor.getStep (0, 1), -std::numeric_limits<float>::max());
+    EXPECT_EQ (processor.getTheme(), std::numeric_limits<int>::max()); // kept as stored, as far as an int goes
+    EXPECT_EQ (processor.getInputChannelMode(), 2);
+    EXPECT_EQ (processor.getSpice(), 100.0f);
 }
