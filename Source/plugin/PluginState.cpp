@@ -85,6 +85,36 @@ void dropNonFiniteValues (juce::ValueTree& tree)
     }
 }
 
+/** JUCE's XML reader can run past the end of its text on bytes that are not UTF-8 inside a quoted value, so
+    the text of a state block (laid out as copyXmlToBinary writes it) must be valid UTF-8 before it is read. */
+bool holdsReadableText (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8)
+        return true; // too short to hold any text: the reader refuses it by itself
+    const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+    return length <= 0
+           || juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + 8, std::min (sizeInBytes - 8, length));
+}
+
+/** The XML reader keeps an attribute that appears twice in an element as two properties of one name;
+    everything reads the first, but both would be written back, so a damaged state would never settle.
+    The copy keeps the first of each name, all through the tree. */
+juce::ValueTree withoutRepeatedProperties (const juce::ValueTree& tree)
+{
+    if (! tree.isValid())
+        return {};
+    juce::ValueTree copy (tree.getType());
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+    {
+        const auto name = tree.getPropertyName (i);
+        if (! copy.hasProperty (name))
+            copy.setProperty (name, tree.getProperty (name), nullptr);
+    }
+    for (const auto& child : tree)
+        copy.appendChild (withoutRepeatedProperties (child), nullptr);
+    return copy;
+}
+
 /** States from before the tube control was renamed, and from before the modulators could run free. */
 void migrate (juce::ValueTree& tree)
 {
@@ -141,11 +171,13 @@ void PluginState::save (FerruleAudioProcessor& processor, juce::MemoryBlock& des
 
 bool PluginState::restore (FerruleAudioProcessor& processor, const void* data, int sizeInBytes)
 {
+    if (! holdsReadableText (data, sizeInBytes))
+        return false;
     const auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr)
         return false;
 
-    auto tree = juce::ValueTree::fromXml (*xml);
+    auto tree = withoutRepeatedProperties (juce::ValueTree::fromXml (*xml));
     if (! tree.isValid())
         return false;
 
