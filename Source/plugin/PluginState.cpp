@@ -188,8 +188,10 @@ bool PluginState::restore (FerruleAudioProcessor& processor, const void* data, i
 
     const auto modeName = tree.getChildWithName (modeNameType).getProperty (nameProperty).toString();
 
+    // The first of each counts; any further copy goes too, or it would sit in the parameter state and be
+    // read in place of the real one after the next save.
     for (const auto& type : { stepSequencerType, uiPrefsType, modeNameType })
-        if (const auto child = tree.getChildWithName (type); child.isValid())
+        for (auto child = tree.getChildWithName (type); child.isValid(); child = tree.getChildWithName (type))
             tree.removeChild (child, nullptr);
 
     dropNonFiniteValues (tree);

@@ -315,14 +315,24 @@ TEST (PluginState, TextThatIsNotUtf8IsRefusedBeforeItIsRead)
     EXPECT_EQ (rawParam (processor, param::heat), 10.0f);
 }
 
-TEST (PluginState, AttributesGivenTwiceCountOnceAndTheStateSettles)
+TEST (PluginState, AttributesAndChildrenGivenTwiceCountOnceAndTheStateSettles)
 {
     TestProcessor processor;
     restore (processor, stateFromXml (R"(<Tinplate><PARAM id="mode" id="dlyTime" value="7" value="375"/>
                                          <PARAM id="warmth" value="39" value="12"/></Tinplate>)"));
     EXPECT_EQ (rawParam (processor, param::mode), 7.0f);
     EXPECT_EQ (rawParam (processor, param::heat), 39.0f);
-    const auto first = saveState (processor);
+    auto first = saveState (processor);
+    restore (processor, first);
+    EXPECT_EQ (saveState (processor), first);
+
+    // So does a child given twice: the first counts, and the second is not carried into the next save.
+    restore (processor, stateFromXml (R"(<Tinplate><StepSequencer s0="0.5"/><UIPrefs spice="20"/><ModeName name="Fuzz"/>
+                                         <StepSequencer s0="-0.5"/><UIPrefs spice="80"/><ModeName name="Soft"/></Tinplate>)"));
+    EXPECT_EQ (processor.getStep (0, 0), 0.5f);
+    EXPECT_EQ (processor.getSpice(), 20.0f);
+    EXPECT_EQ (rawParam (processor, param::mode), 3.0f);
+    first = saveState (processor);
     restore (processor, first);
     EXPECT_EQ (saveState (processor), first);
 }
