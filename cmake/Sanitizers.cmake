@@ -1,4 +1,5 @@
-# Opt-in AddressSanitizer + UndefinedBehaviorSanitizer build (`make asan` configures it in build-asan).
+# Opt-in gcc AddressSanitizer + UndefinedBehaviorSanitizer build of everything, JUCE included (make asan uses
+# the lighter fuzz build instead, where only our sources are instrumented).
 # Float-to-integer overflow is added on purpose: a NaN that reaches an index shows up there first.
 option(TINPLATE_SANITIZERS "Build everything with ASan and UBSan" OFF)
 if(TINPLATE_SANITIZERS)
