@@ -87,6 +87,23 @@ TEST (EditorDropdown, HeightAndDirection)
     EXPECT_EQ (DropdownPanel::layoutFor (anchor, 199, 226, 40).getHeight(), 38);
 }
 
+TEST (EditorDropdown, TheRowUnderThePointerStandsOutInEveryScheme)
+{
+    for (const auto* s : { &FR::kLightScheme, &FR::kDarkScheme, &FR::kCreamScheme, &FR::kSteelScheme })
+    {
+        SCOPED_TRACE (s->name);
+        const auto fill = DropdownPanel::rowHighlight (*s);
+        const auto brightness = fill.getPerceivedBrightness();
+        EXPECT_GE (std::abs (brightness - s->colour (1).getPerceivedBrightness()), 0.04f) << "lost in the panel";
+        for (int text : { 6, 7 }) // the current item's accent and the others' text stay readable on it
+            EXPECT_GE (std::abs (s->colour (text).getPerceivedBrightness() - brightness), 0.3f) << "colour " << text;
+        if (s != &FR::kLightScheme)
+        {
+            EXPECT_EQ (fill, s->colour (4)) << "a body colour that shows is kept";
+        }
+    }
+}
+
 TEST (EditorDropdown, MouseMoveSkipsHeadingsAndDisabledRows)
 {
     using Item = DropdownPanel::Item;
