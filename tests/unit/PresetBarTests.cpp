@@ -3,6 +3,7 @@
 #include "automation/DemoController.h"
 #include "editor/FerrulePluginEditor.h"
 #include "editor/InlineDialog.h"
+#include "editor/PluginLookAndFeel.h"
 #include "editor/panel/BlendComponent.h"
 #include "editor/presets/PresetBarComponent.h"
 #include "editor/presets/PresetPanel.h"
@@ -525,4 +526,44 @@ TEST (PresetPanelPaint, EmptyTabShowsItsNoteAndAShortListNeedsNoScrolling)
     EXPECT_EQ (two.list().getHeight(), 2 * PresetPanel::rowHeight);
     EXPECT_EQ (two.list().getViewport()->getViewHeight(), 2 * PresetPanel::rowHeight);
     EXPECT_FALSE (two.list().getVerticalScrollBar().isVisible());
+}
+
+TEST (PresetPanelPaint, BothTabsAreReadableOnEveryScheme)
+{
+    // Share of the pixels in the middle of a tab that stand out from the tab's own typical (median) colour:
+    // the text.
+    const auto textShare = [] (const juce::Image& image, R tab) {
+        const auto middle = tab.reduced (tab.getWidth() / 4, tab.getHeight() / 4);
+        std::vector<float> brightness;
+        for (int y = middle.getY(); y < middle.getBottom(); ++y)
+            for (int x = middle.getX(); x < middle.getRight(); ++x)
+                brightness.push_back (image.getPixelAt (x, y).getPerceivedBrightness());
+        auto sorted = brightness;
+        std::nth_element (sorted.begin(), sorted.begin() + (long) sorted.size() / 2, sorted.end());
+        const float typical = sorted[sorted.size() / 2];
+        const auto standing = std::count_if (brightness.begin(), brightness.end(),
+                                             [typical] (float b) { return std::abs (b - typical) > 0.35f; });
+        return (float) standing / (float) brightness.size();
+    };
+
+    for (const auto* scheme : { &FR::kLightScheme, &FR::kDarkScheme, &FR::kCreamScheme, &FR::kSteelScheme })
+    {
+        SCOPED_TRACE (scheme->name);
+        PluginLookAndFeel lf;
+        lf.setScheme (*scheme);
+        FR::applyScheme (lf, *scheme);
+        PresetPanel panel (*scheme, entries (3, 0), entries (2, 3), 1, false);
+        panel.setLookAndFeel (&lf);
+        panel.setBounds (0, 0, 300, 300);
+        panel.setAnchor ({ 10, 10, 200, 24 });
+        juce::Image image (juce::Image::ARGB, 300, 300, true);
+        {
+            juce::Graphics g (image);
+            g.fillAll (scheme->colour (0));
+            panel.paintEntireComponent (g, true);
+        }
+        for (bool user : { false, true })
+            EXPECT_GT (textShare (image, panel.tabButton (user).getBounds()), 0.05f) << (user ? "User" : "System");
+        panel.setLookAndFeel (nullptr);
+    }
 }
