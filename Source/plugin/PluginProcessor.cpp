@@ -374,9 +374,8 @@ void FerruleAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (isStandalone() || ! PluginState::restore (*this, data, sizeInBytes))
         return;
     // A restored sound need not be any preset's any more.
-    setCurrentPresetName ({});
+    setCurrentPreset ({}, {});
     stateRestored = true;
-    presetBarMemory = {};
     if (presetAppliedCallback)
         presetAppliedCallback();
 }
@@ -407,10 +406,20 @@ juce::String FerruleAudioProcessor::getCurrentPresetName() const
     return currentPresetName;
 }
 
-void FerruleAudioProcessor::setCurrentPresetName (const juce::String& name)
+juce::String FerruleAudioProcessor::getCurrentPresetId() const
 {
     const juce::SpinLock::ScopedLockType lock (presetNameLock);
-    currentPresetName = name;
+    return currentPresetId;
+}
+
+void FerruleAudioProcessor::setCurrentPreset (const juce::String& id, const juce::String& name)
+{
+    {
+        const juce::SpinLock::ScopedLockType lock (presetNameLock);
+        currentPresetId = id;
+        currentPresetName = name;
+    }
+    ++presetChanges;
 }
 
 void FerruleAudioProcessor::restorePreferences (int savedTheme, float savedSpice, double savedTempo,
