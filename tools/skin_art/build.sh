@@ -2,7 +2,8 @@
 # Rebuilds every skin image from scratch into Resources/skin/ (base: first resource set, art: second).
 # Needs blender, python3-pil, python3-numpy and optipng (Debian packages). The plug-in's build does
 # not run this: the images are committed.
-#   THREADS (2), SAMPLES (16) and MAX_SIDE (480) tune the Blender renders.
+#   THREADS (2), SAMPLES (16) and MAX_SIDE (1254: every piece at its final size) tune the Blender renders;
+#   a smaller MAX_SIDE renders large pieces smaller and enlarges them, for quick trials.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 repo="$(cd "$here/../.." && pwd)"
@@ -14,9 +15,10 @@ done
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 start=$(date +%s)
+load_at_start=$(cut -d" " -f1 /proc/loadavg)
 echo "skin art: rendering dials, knobs and slider caps with Blender (Cycles, CPU)"
 nice -n 19 blender -b --factory-startup -t "${THREADS:-2}" --python "$here/render_knobs.py" -- \
-  "$work/knobs" "${SAMPLES:-16}" "${MAX_SIDE:-480}" > "$work/blender.log" 2>&1 \
+  "$work/knobs" "${SAMPLES:-16}" "${MAX_SIDE:-1254}" > "$work/blender.log" 2>&1 \
   || { tail -20 "$work/blender.log"; exit 1; }
 echo "skin art: painting faceplates, plates, button art, arrows, rail and logo"
 (cd "$here" && nice -n 10 /usr/bin/python3 paint_panels.py "$work/base" "$work/art")
@@ -24,4 +26,5 @@ rm -rf "$repo/Resources/skin"
 (cd "$here" && /usr/bin/python3 finish.py "$work" "$repo/Resources/skin")
 echo "skin art: optimising PNGs"
 find "$repo/Resources/skin" -name '*.png' -print0 | xargs -0 -n 8 nice -n 10 optipng -quiet -o2
-echo "skin art: $(find "$repo/Resources/skin" -name '*.png' | wc -l) images, $(du -sh "$repo/Resources/skin" | cut -f1), $(( $(date +%s) - start )) s"
+echo "skin art: $(find "$repo/Resources/skin" -name '*.png' | wc -l) images, $(du -sh "$repo/Resources/skin" | cut -f1), $(( $(date +%s) - start )) s" \
+  "(load average $load_at_start at the start, $(cut -d" " -f1 /proc/loadavg) at the end)"
