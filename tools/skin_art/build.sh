@@ -2,8 +2,10 @@
 # Rebuilds every skin image from scratch into Resources/skin/ (base: first resource set, art: second).
 # Needs blender, python3-pil, python3-numpy and optipng (Debian packages). The plug-in's build does
 # not run this: the images are committed.
-#   THREADS (2), SAMPLES (16) and MAX_SIDE (1254: every piece at its final size) tune the Blender renders;
-#   a smaller MAX_SIDE renders large pieces smaller and enlarges them, for quick trials.
+#   THREADS (2), SAMPLES (16) and MAX_SIDE (720) tune the Blender renders: pieces larger than MAX_SIDE are
+#   rendered at that size and enlarged to their final size (the panel shows a dial at about 360 px at most, at
+#   250 % on a pixel-scale-2 display); MAX_SIDE=1254 renders every piece at its final size, about seven
+#   times the render time. NICE (19) is the renders' niceness; on a busy machine 0 finishes far sooner.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 repo="$(cd "$here/../.." && pwd)"
@@ -17,8 +19,8 @@ trap 'rm -rf "$work"' EXIT
 start=$(date +%s)
 load_at_start=$(cut -d" " -f1 /proc/loadavg)
 echo "skin art: rendering dials, knobs and slider caps with Blender (Cycles, CPU)"
-nice -n 19 blender -b --factory-startup -t "${THREADS:-2}" --python "$here/render_knobs.py" -- \
-  "$work/knobs" "${SAMPLES:-16}" "${MAX_SIDE:-1254}" > "$work/blender.log" 2>&1 \
+nice -n "${NICE:-19}" blender -b --factory-startup -t "${THREADS:-2}" --python "$here/render_knobs.py" -- \
+  "$work/knobs" "${SAMPLES:-16}" "${MAX_SIDE:-720}" > "$work/blender.log" 2>&1 \
   || { tail -20 "$work/blender.log"; exit 1; }
 echo "skin art: painting faceplates, plates, button art, arrows, rail and logo"
 (cd "$here" && nice -n 10 /usr/bin/python3 paint_panels.py "$work/base" "$work/art")
