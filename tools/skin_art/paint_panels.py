@@ -67,6 +67,10 @@ LEVEL_LABELS = [("Vol", (R0 - 80, T + 44, 64, 12)), ("Clip", (R0 - 80, T + 99, 6
                 ("In", (L + 484, T + 95, 38, 16)), ("Out", (L + 526, T + 95, 38, 16))]
 SMALL_KNOBS = [(R0 - 48, T + 26), (R0 - 48, T + 81)]
 METERS = [(L + 493, T + 19, 20, 75), (L + 536, T + 18, 20, 75)]
+# The row under the sixteen step sliders where the panel writes the step numbers (grey, the playhead's in
+# the accent colour): Cream prints a dark scale strip there, so that both read on the mid-tone enamel.
+STEP_VIEW = (L + 10, T3 + 8 + 38, 654, 106)
+STEP_NUMBERS = (STEP_VIEW[0] + 2 - 3, STEP_VIEW[1] + STEP_VIEW[3] - 15, 16 * 35 + 15 * 6 + 6, 15)
 
 
 # --------------------------------------------------------------------------------------------------
@@ -141,6 +145,10 @@ def faceplate(style, width, height, to_image_xy):
             rgb = over(rgb, (0.05, 0.05, 0.05), m)
     for m in screw_masks:
         rgb = rgb * (1 - 0.25 * m[..., None])
+
+    if not steel:
+        strip = rounded_rect_mask(h, w, rect(STEP_NUMBERS), 4 * sx, soft=1.2)
+        rgb = engrave(rgb, strip, colour=(0.19, 0.16, 0.13), strength=0.92)
 
     # Printed section titles, and on Steel the labels the panel leaves to the plate.
     ink = np.array(PLATE_INK[style], np.float32)
