@@ -102,8 +102,7 @@ void FerruleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     outputLevel.store (peak, std::memory_order_relaxed);
 
     tourLeveller.process (output, storedSampleRate);
-    if (auto* capture = captureTap.load())
-        captureBlock (*capture, output, auditionTransport.getSampleCounter());
+    captureTap.capture (output, auditionTransport.getSampleCounter());
 }
 
 bool FerruleAudioProcessor::processAuditionBlock (juce::AudioBuffer<float>& buffer)
