@@ -102,8 +102,7 @@ void FerruleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     outputLevel.store (peak, std::memory_order_relaxed);
 
     tourLeveller.process (output, storedSampleRate);
-    if (auto* capture = captureTap.load())
-        captureBlock (*capture, output, auditionTransport.getSampleCounter());
+    captureTap.capture (output, auditionTransport.getSampleCounter());
 }
 
 bool FerruleAudioProcessor::processAuditionBlock (juce::AudioBuffer<float>& buffer)
@@ -202,8 +201,11 @@ void FerruleAudioProcessor::processPluginBlock (juce::AudioBuffer<float>& buffer
 //==============================================================================
 void FerruleAudioProcessor::copySteps (int modulator, float* destination) const noexcept
 {
+    // A restored state keeps its steps as stored, which may lie outside -1..1; the curve and the depth
+    // law are made for that range, and beyond it a modulated control would leave its own range (or,
+    // between two huge steps of opposite sign, become NaN).
     for (int i = 0; i < kNumSteps; ++i)
-        destination[i] = modSteps[(size_t) modulator][(size_t) i].load (std::memory_order_relaxed);
+        destination[i] = juce::jlimit (-1.0f, 1.0f, modSteps[(size_t) modulator][(size_t) i].load (std::memory_order_relaxed));
 }
 
 float FerruleAudioProcessor::mixModulatorValue (double phase) const noexcept

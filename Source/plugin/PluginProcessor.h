@@ -112,7 +112,7 @@ public:
     TourLeveller& leveller() noexcept { return tourLeveller; }
 
     /** Installs (or with nullptr removes) the buffer the output is recorded into; not owned. */
-    void setCaptureTap (CaptureBuffer* capture) noexcept { captureTap.store (capture); }
+    void setCaptureTap (CaptureBuffer* capture) noexcept { captureTap.install (capture); }
 
     /** Counts processed blocks, whoever calls (the headless pump watches it for a running device). */
     const std::atomic<int64_t>& processedBlockCount() const noexcept { return processedBlocks; }
@@ -202,7 +202,7 @@ private:
 
     AuditionTransport auditionTransport;
     TourLeveller tourLeveller;
-    std::atomic<CaptureBuffer*> captureTap { nullptr };
+    CaptureTapSlot captureTap;
     std::atomic<bool> inputMuted { false };
     std::atomic<int64_t> processedBlocks { 0 };
 

@@ -108,11 +108,30 @@ void PresetStore::reload()
 void PresetStore::readUserRecords()
 {
     const auto file = userFile();
+    // A record stored without an id gets the same derived id at every parse, so nothing to carry over here.
     userRecords = file.existsAsFile() ? parseRecords (file.loadFileAsString(), false) : std::vector<PresetRecord>();
+    replayUnwrittenChanges();
+}
+
+void PresetStore::replayUnwrittenChanges()
+{
+    for (const auto& pending : unwritten)
+    {
+        const auto sameId = [&] (const PresetRecord& r) { return r.id == pending.id; };
+        if (! pending.record.has_value())
+        {
+            userRecords.erase (std::remove_if (userRecords.begin(), userRecords.end(), sameId), userRecords.end());
+            continue;
+        }
+        if (const auto record = std::find_if (userRecords.begin(), userRecords.end(), sameId); record != userRecords.end())
+            *record = *pending.record;
+        else
+            userRecords.push_back (*pending.record);
+    }
 }
 
 template <typename Change>
-bool PresetStore::changeUserRecords (Change&& change)
+bool PresetStore::changeUserRecords (const juce::String& id, Change&& change)
 {
     if (userFile() == juce::File())
     {
@@ -136,7 +155,21 @@ bool PresetStore::changeUserRecords (Change&& change)
         readUserRecords();
     const bool changed = change (userRecords);
     if (changed)
+    {
         writeFailed = ! locked || ! writeUserFile();
+        if (writeFailed)
+        {
+            // Kept, so the next reread (by a save, an overwrite, a delete or a reload) cannot drop a preset
+            // the user still sees in the list; the next write that succeeds puts it in the file.
+            const auto record = std::find_if (userRecords.begin(), userRecords.end(),
+                                              [&] (const PresetRecord& r) { return r.id == id; });
+            unwritten.push_back ({ id, record != userRecords.end() ? std::optional<PresetRecord> (*record) : std::nullopt });
+        }
+        else
+        {
+            unwritten.clear();
+        }
+    }
     rebuildCombined();
     return changed;
 }
@@ -240,7 +273,7 @@ juce::String PresetStore::saveNew (const juce::String& name)
         return {};
 
     const auto id = newId();
-    changeUserRecords ([&] (std::vector<PresetRecord>& records) {
+    changeUserRecords (id, [&] (std::vector<PresetRecord>& records) {
         records.push_back ({ false, id, trimmed, writePreset (processor) });
         return true;
     });
@@ -254,7 +287,7 @@ bool PresetStore::overwrite (const juce::String& id, const juce::String& name)
     if (id.isEmpty() || trimmed.isEmpty())
         return false;
 
-    const bool saved = changeUserRecords ([&] (std::vector<PresetRecord>& records) {
+    const bool saved = changeUserRecords (id, [&] (std::vector<PresetRecord>& records) {
         const auto record = std::find_if (records.begin(), records.end(), [&] (const PresetRecord& r) { return r.id == id; });
         if (record == records.end())
             return false;
@@ -272,7 +305,7 @@ bool PresetStore::remove (const juce::String& id)
     if (id.isEmpty())
         return false;
 
-    const bool removed = changeUserRecords ([&] (std::vector<PresetRecord>& records) {
+    const bool removed = changeUserRecords (id, [&] (std::vector<PresetRecord>& records) {
         const auto before = records.size();
         records.erase (std::remove_if (records.begin(), records.end(), [&] (const PresetRecord& r) { return r.id == id; }),
                        records.end());

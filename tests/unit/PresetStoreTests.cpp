@@ -290,6 +290,38 @@ TEST_F (PresetStoreTest, ASaveThatCannotBeWrittenReportsFailure)
     folder.deleteFile();
 }
 
+TEST_F (PresetStoreTest, ChangesThatCouldNotBeWrittenSurviveRereadsAndReachTheFileWithTheNextWrite)
+{
+    FerruleAudioProcessor processor (folder);
+    auto& store = processor.presetStore();
+    folder.getParentDirectory().createDirectory();
+    folder.replaceWithText ("a file where the folder should be"); // nothing can be written now
+
+    const auto kept = store.saveNew ("Kept");
+    const auto dropped = store.saveNew ("Dropped");
+    EXPECT_TRUE (store.lastWriteFailed());
+    EXPECT_TRUE (store.remove (dropped));
+    EXPECT_TRUE (store.overwrite (kept, "Kept Again"));
+    store.reload();
+    // Every reread (each change, and the reload) found no file; the unwritten changes still stand.
+    EXPECT_EQ (userNames (store), juce::StringArray ({ "Kept Again" }));
+
+    // Writable again, and meanwhile another instance has written a preset of its own.
+    folder.deleteFile();
+    writeUserFile (R"({"presets": [{"id": "0000beef", "name": "Theirs", "mode": "Fold"}]})");
+    EXPECT_FALSE (store.saveNew ("Written").isEmpty());
+    EXPECT_FALSE (store.lastWriteFailed());
+    EXPECT_EQ (userNames (store), juce::StringArray ({ "Theirs", "Kept Again", "Written" }));
+    const auto presets = readUserFile()["presets"];
+    ASSERT_EQ (presets.size(), 3);
+    EXPECT_EQ (presets[1]["id"].toString(), kept);
+
+    // Once written, a change is the file's like any other: another instance's delete is not undone.
+    writeUserFile (R"({"presets": [{"id": "0000beef", "name": "Theirs", "mode": "Fold"}]})");
+    store.reload();
+    EXPECT_EQ (userNames (store), juce::StringArray ({ "Theirs" }));
+}
+
 TEST_F (PresetStoreTest, TheProgramHostsListIsNamedAfterTheCurrentPreset)
 {
     FerruleAudioProcessor processor (folder);

@@ -452,10 +452,14 @@ void BlendComponent::applyTheme()
 //==============================================================================
 void BlendComponent::setMeterLevels (float inputLevel, float outputLevel)
 {
-    inMeter.level = meterBallistics (inMeter.level, inputLevel);
-    outMeter.level = meterBallistics (outMeter.level, outputLevel);
-    inMeter.repaint();
-    outMeter.repaint();
+    // A meter repaints only when its bar moves: at silence the levels decay below the bar's floor and stay.
+    for (auto [meter, level] : { std::pair { &inMeter, inputLevel }, std::pair { &outMeter, outputLevel } })
+    {
+        const float drawn = LevelMeterComponent::fillFraction (meter->level);
+        meter->level = meterBallistics (meter->level, level);
+        if (LevelMeterComponent::fillFraction (meter->level) != drawn)
+            meter->repaint();
+    }
 }
 
 void BlendComponent::setPersistentStatus (const juce::String& text)
