@@ -23,6 +23,10 @@ StepperControl::StepperControl()
     }
     minusButton.setWantsKeyboardFocus (false);
     plusButton.setWantsKeyboardFocus (false);
+    minusButton.setTitle ("Step down");
+    minusButton.setDescription ("Lowers the value by one step; hold to repeat");
+    plusButton.setTitle ("Step up");
+    plusButton.setDescription ("Raises the value by one step; hold to repeat");
     updateText();
 }
 

@@ -220,6 +220,9 @@ void ModulatorSection::buildControls()
     describe (destNext, "Next modulator", "action.editModulator");
     describe (destList, "Modulator", "action.editModulator");
     destList.setDescription ("Chooses which modulator this section edits: the control it moves.");
+    destPrev.setDescription ("Edits the modulator before this one.");
+    destNext.setDescription ("Edits the modulator after this one.");
+    describe (modOn, "Modulator on", "action.modOn");
     describe (shiftLeft, "Shift steps left", "action.shiftLeft");
     describe (shiftRight, "Shift steps right", "action.shiftRight");
     describe (flipButton, "Flip", "action.flipSteps");
