@@ -102,8 +102,7 @@ void FerruleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     outputLevel.store (peak, std::memory_order_relaxed);
 
     tourLeveller.process (output, storedSampleRate);
-    if (auto* capture = captureTap.load())
-        captureBlock (*capture, output, auditionTransport.getSampleCounter());
+    captureTap.capture (output, auditionTransport.getSampleCounter());
 }
 
 bool FerruleAudioProcessor::processAuditionBlock (juce::AudioBuffer<float>& buffer)
@@ -374,9 +373,8 @@ void FerruleAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (isStandalone() || ! PluginState::restore (*this, data, sizeInBytes))
         return;
     // A restored sound need not be any preset's any more.
-    setCurrentPresetName ({});
+    setCurrentPreset ({}, {});
     stateRestored = true;
-    presetBarMemory = {};
     if (presetAppliedCallback)
         presetAppliedCallback();
 }
@@ -407,10 +405,20 @@ juce::String FerruleAudioProcessor::getCurrentPresetName() const
     return currentPresetName;
 }
 
-void FerruleAudioProcessor::setCurrentPresetName (const juce::String& name)
+juce::String FerruleAudioProcessor::getCurrentPresetId() const
 {
     const juce::SpinLock::ScopedLockType lock (presetNameLock);
-    currentPresetName = name;
+    return currentPresetId;
+}
+
+void FerruleAudioProcessor::setCurrentPreset (const juce::String& id, const juce::String& name)
+{
+    {
+        const juce::SpinLock::ScopedLockType lock (presetNameLock);
+        currentPresetId = id;
+        currentPresetName = name;
+    }
+    ++presetChanges;
 }
 
 void FerruleAudioProcessor::restorePreferences (int savedTheme, float savedSpice, double savedTempo,

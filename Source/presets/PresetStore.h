@@ -55,7 +55,8 @@ public:
     int factoryCount() const noexcept { return static_cast<int> (factoryRecords.size()); }
     juce::File userFile() const;
 
-    /** Records from a bank or user-file text: an object's "presets" array, or a bare array. */
+    /** Records from a bank or user-file text: an object's "presets" array, or a bare array. A record stored
+        without an id gets one made from its name and place, the same at every read. */
     static std::vector<PresetRecord> parseRecords (const juce::String& text, bool factory);
 
     /** Eight lowercase hex digits from the system random generator. */
