@@ -274,7 +274,7 @@ TEST (ShotStills, TheModesShotShowsTheModeListOpenAndOnlyIt)
     auto& shots = r.rig.editor->shotController();
     auto& panel = r.rig.editor->getPanel();
     ASSERT_TRUE (shots.start()) << shots.lastError();
-    // Dark: Main set up at beat 0 and shot at 2; Modes set up at 3 and shot at 5; Settings set up at 6.
+    // Dark: Main set up at beat 0 and shot at 2; Modes set up at 3 and shot at 5; Settings set up and shot at 6.
     r.rig.play (shots, 2.5);
     EXPECT_EQ (panel.openDropdownPanel(), nullptr);
     EXPECT_EQ (r.rig.processor->getCurrentPresetName(), "Siren") << "presets load through the processor";
@@ -282,9 +282,11 @@ TEST (ShotStills, TheModesShotShowsTheModeListOpenAndOnlyIt)
     EXPECT_NE (panel.openDropdownPanel(), nullptr) << "the mode list is open for the Modes shot";
     EXPECT_EQ (r.rig.processor->getCurrentPresetName(), "Engine Room");
     EXPECT_TRUE (r.tree.getChildFile ("Screenshots/Screenshot_Desktop_Modes_Dark.PNG").existsAsFile());
-    r.rig.play (shots, 1.0);
+    shots.advanceTo (6.5); // a late tick: Settings is set up and shot in the same call
+    const auto* list = panel.openDropdownPanel();
+    EXPECT_TRUE (list == nullptr || ! list->isVisible()) << "the Settings shot does not show the mode list";
     test::pumpMessagesFor (0);
-    EXPECT_EQ (panel.openDropdownPanel(), nullptr) << "and closed again for the next shot";
+    EXPECT_EQ (panel.openDropdownPanel(), nullptr) << "and the list is closed";
     EXPECT_TRUE (panel.isSettingsOpen());
     shots.stop ({}, true);
 }
