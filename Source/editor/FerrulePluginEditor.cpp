@@ -291,6 +291,13 @@ void FerrulePluginEditor::refreshFromProcessor()
 
     panel.updateModulationRings();
 
+    // A preset loaded by a tour, a shot or a host restore shows in the bar as one chosen there does.
+    if (const auto changes = processor.currentPresetChanges(); changes != seenPresetChanges)
+    {
+        seenPresetChanges = changes;
+        panel.presetBarComponent().showPreset (processor.getCurrentPresetId());
+    }
+
     if (chrome != nullptr)
         refreshStandalone();
 

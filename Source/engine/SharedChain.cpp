@@ -69,6 +69,113 @@ struct PairBiquad
     }
 };
 
+#if JUCE_USE_SIMD && defined(__SSE2__)
+/** Two biquads in a row over a pair of channels in one register: lanes 0 and 1 run the first filter on
+    frame i while lanes 2 and 3 run the second filter on frame i - 1, so one step does the work of both.
+    Each lane's operations are the scalar form's, in the same order. */
+struct ChainedPairBiquads
+{
+    Lanes b0, b1, b2, a1, a2, s1, s2;
+    Lanes carried; // lanes 0 and 1: the first filter's output of the frame before
+
+    static Lanes perFilter (float first, float second) noexcept
+    {
+        return Lanes::fromNative (_mm_setr_ps (first, first, second, second));
+    }
+
+    ChainedPairBiquads (const BiquadCoefficients& f, const BiquadCoefficients& g, const BiquadState& fa,
+                        const BiquadState& fb, const BiquadState& ga, const BiquadState& gb) noexcept
+        : b0 (perFilter (f.b0, g.b0)), b1 (perFilter (f.b1, g.b1)), b2 (perFilter (f.b2, g.b2)),
+          a1 (perFilter (f.a1, g.a1)), a2 (perFilter (f.a2, g.a2)),
+          s1 (Lanes::fromNative (_mm_setr_ps (fa.s1, fb.s1, ga.s1, gb.s1))),
+          s2 (Lanes::fromNative (_mm_setr_ps (fa.s2, fb.s2, ga.s2, gb.s2))), carried (Lanes::expand (0.0f))
+    {
+    }
+
+    /** x (lanes 0 and 1) enters the first filter; lanes 2 and 3 of the result are the second filter's
+        output for the frame before. */
+    Lanes step (Lanes x) noexcept
+    {
+        const Lanes in = Lanes::fromNative (_mm_movelh_ps (x.value, carried.value));
+        const Lanes y = b0 * in + s1;
+        s1 = b1 * in - a1 * y + s2;
+        s2 = b2 * in - a2 * y;
+        carried = y;
+        return y;
+    }
+
+    /** Lanes 0 and 1 from first, 2 and 3 from second. */
+    static Lanes join (Lanes first, Lanes second) noexcept
+    {
+        return Lanes::fromNative (_mm_shuffle_ps (first.value, second.value, _MM_SHUFFLE (3, 2, 1, 0)));
+    }
+
+    static void storeUpper (Lanes v, float& a, float& b) noexcept
+    {
+        _mm_store_ss (&a, _mm_movehl_ps (v.value, v.value));
+        _mm_store_ss (&b, _mm_shuffle_ps (v.value, v.value, _MM_SHUFFLE (3, 3, 3, 3)));
+    }
+
+    void store (BiquadState& fa, BiquadState& fb, BiquadState& ga, BiquadState& gb) const noexcept
+    {
+        storePair (s1, fa.s1, fb.s1);
+        storePair (s2, fa.s2, fb.s2);
+        storeUpper (s1, ga.s1, gb.s1);
+        storeUpper (s2, ga.s2, gb.s2);
+    }
+};
+
+/** Trim, DC blocker, an optional low cut, then two biquads in a row (first, then second) over a pair of
+    channels, the two biquads chained in one register. */
+template <bool lowCut, typename State, typename Coefficients>
+void filterPairChained (float* a, float* b, State& sa, State& sb, const Coefficients& c,
+                        const BiquadCoefficients& first, const BiquadCoefficients& second,
+                        BiquadState State::*firstState, BiquadState State::*secondState, int n) noexcept
+{
+    const Lanes trim = Lanes::expand (c.trim), pole = Lanes::expand (c.dcPole);
+    Lanes dcX = pairOf (sa.dcX1, sb.dcX1), dcY = pairOf (sa.dcY1, sb.dcY1);
+    PairBiquad low (c.lowCut, sa.lowCut, sb.lowCut);
+    ChainedPairBiquads chained (first, second, sa.*firstState, sb.*firstState, sa.*secondState, sb.*secondState);
+
+    const auto enter = [&] (int i) noexcept {
+        const Lanes wet = trim * pairOf (a[i], b[i]);
+        Lanes y = wet - dcX + pole * dcY;
+        dcX = wet;
+        dcY = y;
+        if constexpr (lowCut)
+            y = low.process (y);
+        return y;
+    };
+
+    // Frame 0 enters the first filter only: the second filter's lanes keep their state.
+    {
+        const Lanes keep1 = chained.s1, keep2 = chained.s2;
+        chained.step (enter (0));
+        chained.s1 = ChainedPairBiquads::join (chained.s1, keep1);
+        chained.s2 = ChainedPairBiquads::join (chained.s2, keep2);
+    }
+    for (int i = 1; i < n; ++i)
+    {
+        const Lanes y = chained.step (enter (i));
+        ChainedPairBiquads::storeUpper (y, a[i - 1], b[i - 1]);
+    }
+    // The last frame leaves the second filter alone: the first filter's lanes keep their state.
+    {
+        const Lanes keep1 = chained.s1, keep2 = chained.s2;
+        const Lanes y = chained.step (Lanes::expand (0.0f));
+        ChainedPairBiquads::storeUpper (y, a[n - 1], b[n - 1]);
+        chained.s1 = ChainedPairBiquads::join (keep1, chained.s1);
+        chained.s2 = ChainedPairBiquads::join (keep2, chained.s2);
+    }
+
+    storePair (dcX, sa.dcX1, sb.dcX1);
+    storePair (dcY, sa.dcY1, sb.dcY1);
+    if constexpr (lowCut)
+        low.store (sa.lowCut, sb.lowCut);
+    chained.store (sa.*firstState, sb.*firstState, sa.*secondState, sb.*secondState);
+}
+#endif
+
 /** The filter stages over a pair of channels; which ones run is fixed for the call. */
 template <bool dcAndTrim, bool lowCut, bool shelves, bool highCut, typename State, typename Coefficients>
 void filterPair (float* a, float* b, State& sa, State& sb, const Coefficients& c, int n) noexcept
@@ -157,6 +264,9 @@ const SharedChain::Coefficients& SharedChain::update (int engineMode, double fs,
     {
         c.dcPole = static_cast<float> (std::exp (-8.0 * w));
         c.attack = static_cast<float> (std::exp (-1.0 / (0.005 * fs)));
+        // The heat shelves' corners depend on the rate alone; a moving heat only changes their gains.
+        heatLowCorner = { fs, 250.0, std::sin (250.0 * w) / std::sqrt (2.0) };
+        heatHighCorner = { fs, 6000.0, std::sin (6000.0 * w) / std::sqrt (2.0) };
     }
 
     if (all || in.fxLowCut != last.chain.fxLowCut)
@@ -173,11 +283,11 @@ const SharedChain::Coefficients& SharedChain::update (int engineMode, double fs,
         c.heatOn = h > 0.0f;
         if (c.heatOn)
         {
-            c.heatLow = BiquadCoefficients::lowShelf (fs, 250.0, 6.0 * h, std::sin (250.0 * w) / std::sqrt (2.0));
-            c.heatHigh = BiquadCoefficients::highShelf (fs, 6000.0, -3.0 * h, std::sin (6000.0 * w) / std::sqrt (2.0));
+            c.heatLow = BiquadCoefficients::lowShelf (heatLowCorner, 6.0 * h);
+            c.heatHigh = BiquadCoefficients::highShelf (heatHighCorner, -3.0 * h);
             c.heatDrive = 1.0f + 12.0f * h;
             c.heatBias = 0.4f * h;
-            c.heatBiasOffset = fastTanh (0.4f * h); // the same tanh as the shaper, so silence stays silent
+            c.heatBiasOffset = fastTanhAbsolute (0.4f * h); // the shaper's own tanh, so silence stays silent
             c.heatNorm = 1.0f / (1.0f + 5.0f * h);
         }
     }
@@ -221,10 +331,19 @@ void SharedChain::runFilters (float* a, float* b, ChannelState& sa, ChannelState
     // filters run in two passes around it, and the shaper runs over whole blocks.
     if (c.heatOn)
     {
+#if JUCE_USE_SIMD && defined(__SSE2__)
+        if (c.lowCutOn)
+            filterPairChained<true> (a, b, sa, sb, c, c.heatLow, c.heatHigh, &ChannelState::heatLow,
+                                     &ChannelState::heatHigh, n);
+        else
+            filterPairChained<false> (a, b, sa, sb, c, c.heatLow, c.heatHigh, &ChannelState::heatLow,
+                                      &ChannelState::heatHigh, n);
+#else
         if (c.lowCutOn)
             filterPair<true, true, true, false> (a, b, sa, sb, c, n);
         else
             filterPair<true, false, true, false> (a, b, sa, sb, c, n);
+#endif
         shapeHeat (a, n);
         shapeHeat (b, n);
         if (c.highCutOn)
@@ -233,7 +352,11 @@ void SharedChain::runFilters (float* a, float* b, ChannelState& sa, ChannelState
     }
 
     if (c.lowCutOn && c.highCutOn)
+#if JUCE_USE_SIMD && defined(__SSE2__)
+        filterPairChained<false> (a, b, sa, sb, c, c.lowCut, c.highCut, &ChannelState::lowCut, &ChannelState::highCut, n);
+#else
         filterPair<true, true, false, true> (a, b, sa, sb, c, n);
+#endif
     else if (c.lowCutOn)
         filterPair<true, true, false, false> (a, b, sa, sb, c, n);
     else if (c.highCutOn)
@@ -254,7 +377,7 @@ void SharedChain::shapeHeat (float* samples, int n) const noexcept
 {
     const float drive = c.heatDrive, bias = c.heatBias, offset = c.heatBiasOffset, norm = c.heatNorm;
     for (int i = 0; i < n; ++i)
-        samples[i] = (fastTanh (drive * samples[i] + bias) - offset) * norm;
+        samples[i] = (fastTanhAbsolute (drive * samples[i] + bias) - offset) * norm;
 }
 
 const float* SharedChain::morphFor (ChannelState& st, const float* targets, float m, int n, float& constant) noexcept

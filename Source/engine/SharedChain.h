@@ -70,6 +70,7 @@ private:
     void mixAndClip (float* out, const float* dry, const float* morph, float constantMorph, int n) const noexcept;
 
     Coefficients c;
+    BiquadCoefficients::ShelfCorner heatLowCorner, heatHighCorner;
     Inputs last;
     bool coefficientsValid = false;
 

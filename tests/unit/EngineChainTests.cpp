@@ -222,6 +222,96 @@ TEST_F (EngineFixture, MorphRampsLinearlyOver128SamplesAndIgnoresTinyMoves)
     EXPECT_NEAR (out.getSample (0, 10), std::tanh (y2[10]), 2e-6f);
 }
 
+namespace
+{
+/** Independent per-channel model of the chain's filter stages and shaper at morph 100, clip 0 dB, volume
+    0 dB: DC blocker, low cut, heat shelves and shaper, high cut, then tanh, one sample at a time. */
+struct ScalarChainModel
+{
+    float p = (float) std::exp (-8.0 * 2.0 * M_PI / kRate);
+    bool lowCutOn, heatOn, highCutOn;
+    BiquadCoefficients lowCut, heatLow, heatHigh, highCut;
+    double drive = 1, bias = 0, norm = 1;
+    float x1 = 0, y1 = 0;
+    BiquadState lowCutState, heatLowState, heatHighState, highCutState;
+
+    ScalarChainModel (float lowCutHz, float heat, float highCutHz)
+        : lowCutOn (lowCutHz > 21.0f), heatOn (heat > 0.0f), highCutOn (highCutHz < 19999.0f)
+    {
+        const double q = 1.0 / std::sqrt (2.0), h = heat / 100.0;
+        lowCut = BiquadCoefficients::highPass (kRate, lowCutHz, q);
+        highCut = BiquadCoefficients::lowPass (kRate, highCutHz, q);
+        heatLow = BiquadCoefficients::lowShelf (kRate, 250.0, 6.0 * h, std::sin (2.0 * M_PI * 250.0 / kRate) / std::sqrt (2.0));
+        heatHigh = BiquadCoefficients::highShelf (kRate, 6000.0, -3.0 * h, std::sin (2.0 * M_PI * 6000.0 / kRate) / std::sqrt (2.0));
+        drive = 1.0 + 12.0 * h;
+        bias = 0.4 * h;
+        norm = 1.0 / (1.0 + 5.0 * h);
+    }
+
+    float process (float x)
+    {
+        float y = x - x1 + p * y1;
+        x1 = x;
+        y1 = y;
+        if (lowCutOn)
+            y = lowCutState.process (lowCut, y);
+        if (heatOn)
+        {
+            y = heatHighState.process (heatHigh, heatLowState.process (heatLow, y));
+            y = (float) ((std::tanh (drive * y + bias) - std::tanh (bias)) * norm);
+        }
+        if (highCutOn)
+            y = highCutState.process (highCut, y);
+        return std::tanh (y);
+    }
+};
+} // namespace
+
+TEST (EngineChain, FilterStagesMatchAScalarModelAcrossCallsOfAnyLength)
+{
+    // Which filters run decides how the channel pairs are laid out in registers, and the first and last
+    // sample of each call are where a chained layout can drop state: calls of 1, 2, 3 and more samples in a
+    // row, over mono, a pair, and a pair plus one channel.
+    struct Case { float lowCut, heat, highCut; };
+    const Case cases[] = { { 20, 30, 20000 }, { 150, 30, 20000 }, { 150, 30, 8000 }, { 20, 100, 3000 },
+                           { 150, 0, 8000 },  { 150, 0, 20000 },  { 20, 0, 8000 } };
+    const int lengths[] = { 1, 2, 3, 64, 1, 97, 128, 5, 128 };
+    int total = 0;
+    for (int n : lengths)
+        total += n;
+
+    for (const auto& c : cases)
+        for (int channels : { 1, 2, 3 })
+        {
+            const auto input = makeInput (channels, total, 0.4f, 11);
+            auto s = neutral();
+            s.chain.clipCeilingDb = 0.0f;
+            s.chain.fxLowCut = c.lowCut;
+            s.chain.heat = c.heat;
+            s.chain.fxHiCut = c.highCut;
+            BlendEngine engine;
+            engine.prepare (channels, 128, kRate, s);
+            std::vector<ScalarChainModel> models ((size_t) channels, ScalarChainModel (c.lowCut, c.heat, c.highCut));
+
+            float worst = 0.0f;
+            int start = 0;
+            for (int n : lengths)
+            {
+                juce::AudioBuffer<float> in (channels, n), out (channels, n);
+                for (int ch = 0; ch < channels; ++ch)
+                    in.copyFrom (ch, 0, input, ch, start, n);
+                engine.process (kCopyMode, in, out, kRate, s);
+                for (int ch = 0; ch < channels; ++ch)
+                    for (int i = 0; i < n; ++i)
+                        worst = std::max (worst, std::abs (out.getSample (ch, i)
+                                                           - models[(size_t) ch].process (in.getSample (ch, i))));
+                start += n;
+            }
+            EXPECT_LT (worst, 1e-6f) << "low cut " << c.lowCut << ", heat " << c.heat << ", high cut " << c.highCut
+                                     << ", " << channels << " channel(s)";
+        }
+}
+
 TEST (ModeTrim, ConstantAndInterpolatedTrims)
 {
     EngineSettings s;

@@ -142,7 +142,7 @@ void BlendComponent::buildTopBar()
     settingsButton.setLookAndFeel (&gearLookAndFeel);
     setArt (settingsButton, "settings_png");
     settingsButton.onClick = [this] { setSettingsOpen (! settingsOpen); };
-    settingsButton.setTitle ("Settings");
+    describeSettingsButton();
     addAndMakeVisible (settingsButton);
 }
 
@@ -301,6 +301,7 @@ PanelLayoutInputs BlendComponent::layoutInputs() const
     in.modulatorTitleWidth = (int) std::ceil (titleFont().getStringWidthFloat ("MODULATOR"));
     in.scheme = scheme().style;
     in.knobArt = drawsArt();
+    in.settingsWidth = settingsOpen ? GearButtonLookAndFeel::labelModeWidth() : 24;
     in.textWidth = [] (const juce::String& text) {
         return (int) std::ceil (FR::makeFont (14.0f).getStringWidthFloat (text)) + 10;
     };
@@ -451,10 +452,14 @@ void BlendComponent::applyTheme()
 //==============================================================================
 void BlendComponent::setMeterLevels (float inputLevel, float outputLevel)
 {
-    inMeter.level = meterBallistics (inMeter.level, inputLevel);
-    outMeter.level = meterBallistics (outMeter.level, outputLevel);
-    inMeter.repaint();
-    outMeter.repaint();
+    // A meter repaints only when its bar moves: at silence the levels decay below the bar's floor and stay.
+    for (auto [meter, level] : { std::pair { &inMeter, inputLevel }, std::pair { &outMeter, outputLevel } })
+    {
+        const float drawn = LevelMeterComponent::fillFraction (meter->level);
+        meter->level = meterBallistics (meter->level, level);
+        if (LevelMeterComponent::fillFraction (meter->level) != drawn)
+            meter->repaint();
+    }
 }
 
 void BlendComponent::setPersistentStatus (const juce::String& text)
@@ -577,6 +582,13 @@ std::vector<juce::Component*> BlendComponent::panelControls()
     return controls;
 }
 
+void BlendComponent::describeSettingsButton()
+{
+    settingsButton.setTitle (settingsOpen ? "Back" : "Settings");
+    settingsButton.setDescription (settingsOpen ? "Closes the settings page and shows the controls again"
+                                                : "Opens the settings page: colour scheme, smoothing shape, build and manual");
+}
+
 void BlendComponent::setSettingsOpen (bool open)
 {
     if (open == settingsOpen)
@@ -592,6 +604,8 @@ void BlendComponent::setSettingsOpen (bool open)
     }
     settingsView.setVisible (open);
     gearLookAndFeel.labelMode = open;
+    describeSettingsButton();
+    resized(); // "Back" needs a wider button than the gear
     updateForMode();
     settingsButton.repaint();
     repaint();

@@ -34,11 +34,28 @@ struct BiquadCoefficients
         return normalised (alpha, 0.0, -alpha, 1.0 + alpha, -2.0 * cs, 1.0 - alpha);
     }
 
+    /** What a shelf's coefficients take from its corner and the sample rate, apart from the gain:
+        cos(w0) and the given alpha. A shelf whose gain moves while its corner stays keeps one of these. */
+    struct ShelfCorner
+    {
+        double cs = 1.0, alpha = 0.0;
+
+        ShelfCorner() = default;
+        ShelfCorner (double sampleRate, double frequency, double alphaIn) noexcept
+            : cs (std::cos (2.0 * M_PI * frequency / sampleRate)), alpha (alphaIn)
+        {
+        }
+    };
+
     /** Shelves with A = 10^(gain/40) and the given alpha. */
     static BiquadCoefficients lowShelf (double sampleRate, double frequency, double gainDb, double alpha) noexcept
     {
-        const double A = std::pow (10.0, gainDb / 40.0), w0 = 2.0 * M_PI * frequency / sampleRate;
-        const double cs = std::cos (w0), sq = 2.0 * std::sqrt (A) * alpha;
+        return lowShelf (ShelfCorner (sampleRate, frequency, alpha), gainDb);
+    }
+
+    static BiquadCoefficients lowShelf (const ShelfCorner& corner, double gainDb) noexcept
+    {
+        const double A = std::pow (10.0, gainDb / 40.0), cs = corner.cs, sq = 2.0 * std::sqrt (A) * corner.alpha;
         return normalised (A * ((A + 1) - (A - 1) * cs + sq), 2 * A * ((A - 1) - (A + 1) * cs),
                            A * ((A + 1) - (A - 1) * cs - sq), (A + 1) + (A - 1) * cs + sq,
                            -2 * ((A - 1) + (A + 1) * cs), (A + 1) + (A - 1) * cs - sq);
@@ -46,8 +63,12 @@ struct BiquadCoefficients
 
     static BiquadCoefficients highShelf (double sampleRate, double frequency, double gainDb, double alpha) noexcept
     {
-        const double A = std::pow (10.0, gainDb / 40.0), w0 = 2.0 * M_PI * frequency / sampleRate;
-        const double cs = std::cos (w0), sq = 2.0 * std::sqrt (A) * alpha;
+        return highShelf (ShelfCorner (sampleRate, frequency, alpha), gainDb);
+    }
+
+    static BiquadCoefficients highShelf (const ShelfCorner& corner, double gainDb) noexcept
+    {
+        const double A = std::pow (10.0, gainDb / 40.0), cs = corner.cs, sq = 2.0 * std::sqrt (A) * corner.alpha;
         return normalised (A * ((A + 1) + (A - 1) * cs + sq), -2 * A * ((A - 1) + (A + 1) * cs),
                            A * ((A + 1) + (A - 1) * cs - sq), (A + 1) - (A - 1) * cs + sq,
                            2 * ((A - 1) - (A + 1) * cs), (A + 1) - (A - 1) * cs - sq);

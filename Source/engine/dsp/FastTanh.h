@@ -51,4 +51,29 @@ inline float fastTanh (float x) noexcept
     return std::copysign (chosen, x);
 }
 
+/** A cheaper hyperbolic tangent for waveshapers, whose output is heard at full scale: fastTanh's
+    exponential form alone, (1 - e) / (1 + e) with e = exp(-2|x|), without the series near zero and the
+    select. Within 1e-7 of std::tanh in absolute terms, as fastTanh, but not in relative terms near zero;
+    vectorises in loops the same way. */
+inline float fastTanhAbsolute (float x) noexcept
+{
+    const float ax = std::fabs (x);
+    int32_t axBits;
+    std::memcpy (&axBits, &ax, sizeof (axBits));
+    const int32_t cappedBits = std::min (axBits, (int32_t) 0x422E0000);
+    float capped;
+    std::memcpy (&capped, &cappedBits, sizeof (capped));
+    const float y = -2.0f * capped;
+    constexpr float roundingShift = 12582912.0f;
+    const float n = (y * 1.44269504f + roundingShift) - roundingShift;
+    const float f = (y - n * 0.693145752f) - n * 1.42860677e-06f;
+    const float p = 1.0f + f * (1.0f + f * (0.5f + f * (1.0f / 6.0f + f * (1.0f / 24.0f + f * (1.0f / 120.0f
+                    + f * (1.0f / 720.0f + f * (1.0f / 5040.0f)))))));
+    const int32_t bits = ((int32_t) n + 127) << 23;
+    float scale;
+    std::memcpy (&scale, &bits, sizeof (scale));
+    const float e = p * scale;
+    return std::copysign ((1.0f - e) / (1.0f + e), x);
+}
+
 } // namespace tinplate
