@@ -84,8 +84,7 @@ bool ScriptedRun::loadPreset (const juce::String& name)
 void ScriptedRun::clearPreset()
 {
     auto& processor = editor.getProcessor();
-    processor.setCurrentPresetName ({});
-    processor.presetBarMemory = {};
+    processor.setCurrentPreset ({}, {});
     if (processor.presetAppliedCallback)
         processor.presetAppliedCallback();
 }
