@@ -186,8 +186,13 @@ void ShotController::setUp (const Entry& e)
 
 void ShotController::closeModeList()
 {
-    if (auto* list = editor.getPanel().openDropdownPanel(); list != nullptr && list->onDismiss)
-        list->onDismiss();
+    // Hidden at once, since a late tick may take the next still before the list's own close has run.
+    if (auto* list = editor.getPanel().openDropdownPanel())
+    {
+        list->setVisible (false);
+        if (list->onDismiss)
+            list->onDismiss();
+    }
 }
 
 bool ShotController::writeStill (const juce::File& file)

@@ -94,11 +94,16 @@ TEST (DemoTour, RampsAndStepsFollowTheBeatClockAcrossALoopWrap)
     EXPECT_EQ (rig.editor->getPanel().statusText(), "Dry signal, no processing.");
     EXPECT_EQ (mixValue (*rig.processor), 0.0f);
     EXPECT_EQ (rig.processor->getCurrentPresetName(), "") << "a Dry step is no preset's sound";
+    auto& bar = rig.editor->getPanel().presetBarComponent();
+    rig.editor->refreshFromProcessor();
+    EXPECT_EQ (bar.selectedIndex(), -1) << "the preset bar shows no preset for Dry";
 
     rig.play (demo, 4.0);
     EXPECT_EQ (demo.nextStepIndex(), 2) << "the second step starts after one bar";
     EXPECT_EQ (rig.editor->getPanel().statusText(), "Playing preset: \"Growler\".");
     EXPECT_EQ (rig.processor->getCurrentPresetName(), "Growler");
+    rig.editor->refreshFromProcessor();
+    EXPECT_EQ (bar.nameBoxControl().getText(), "Growler") << "the preset bar follows the tour";
 
     // Sample the ramp each beat: it must rise steadily through the loop's wrap at beat 8.
     float previous = mixValue (*rig.processor);
@@ -274,17 +279,21 @@ TEST (ShotStills, TheModesShotShowsTheModeListOpenAndOnlyIt)
     auto& shots = r.rig.editor->shotController();
     auto& panel = r.rig.editor->getPanel();
     ASSERT_TRUE (shots.start()) << shots.lastError();
-    // Dark: Main set up at beat 0 and shot at 2; Modes set up at 3 and shot at 5; Settings set up at 6.
+    // Dark: Main set up at beat 0 and shot at 2; Modes set up at 3 and shot at 5; Settings set up and shot at 6.
     r.rig.play (shots, 2.5);
     EXPECT_EQ (panel.openDropdownPanel(), nullptr);
     EXPECT_EQ (r.rig.processor->getCurrentPresetName(), "Siren") << "presets load through the processor";
     r.rig.play (shots, 3.0);
     EXPECT_NE (panel.openDropdownPanel(), nullptr) << "the mode list is open for the Modes shot";
     EXPECT_EQ (r.rig.processor->getCurrentPresetName(), "Engine Room");
+    r.rig.editor->refreshFromProcessor();
+    EXPECT_EQ (panel.presetBarComponent().nameBoxControl().getText(), "Engine Room") << "the bar shows the shot's preset";
     EXPECT_TRUE (r.tree.getChildFile ("Screenshots/Screenshot_Desktop_Modes_Dark.PNG").existsAsFile());
-    r.rig.play (shots, 1.0);
+    shots.advanceTo (6.5); // a late tick: Settings is set up and shot in the same call
+    const auto* list = panel.openDropdownPanel();
+    EXPECT_TRUE (list == nullptr || ! list->isVisible()) << "the Settings shot does not show the mode list";
     test::pumpMessagesFor (0);
-    EXPECT_EQ (panel.openDropdownPanel(), nullptr) << "and closed again for the next shot";
+    EXPECT_EQ (panel.openDropdownPanel(), nullptr) << "and the list is closed";
     EXPECT_TRUE (panel.isSettingsOpen());
     shots.stop ({}, true);
 }
