@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)/..
 
-.PHONY: deps configure build run test bench gallery asan skin-art fuzz tsan clean
+.PHONY: deps configure build run test bench gallery asan skin-art fuzz fuzz-configure tsan clean
 
 deps:
 	@scripts/install-deps.sh
@@ -45,27 +45,26 @@ gallery: configure
 skin-art:
 	@tools/skin_art/build.sh
 
-# The engine and processor tests that feed bad audio (NaN, infinities, absurd values), under ASan and UBSan
-# in a build of their own. Opt-in: it compiles everything a second time.
-ASAN_DIR ?= build-asan
-asan: deps
-	@test -f $(ASAN_DIR)/build.ninja || cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINPLATE_SANITIZERS=ON > /dev/null
-	@cmake --build $(ASAN_DIR) -j $(JOBS) --target tinplate_tests
-	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ./tinplate_tests --gtest_brief=1 --gtest_filter='BadInput*:SignalGuard*:ScrubBadInput*'
-
 # Sanitizer builds in build directories of their own. Only our sources are instrumented: the ThreadSanitizer
 # build uses gcc, so it takes JUCE's modules from ccache; the fuzz build needs clang for libFuzzer.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 TSAN_DIR ?= build-tsan
 
-fuzz:
+fuzz-configure:
 	@scripts/install-deps.sh --sanitizers
 	@test -f $(FUZZ_DIR)/build.ninja || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja \
 		-DCMAKE_BUILD_TYPE=Release -DTINPLATE_SANITIZE=fuzz > /dev/null
+
+fuzz: fuzz-configure
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target tinplate_fuzz_targets
 	@scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# The tests that feed bad audio (NaN, infinities, absurd values) and bad presets and states, under ASan and
+# UBSan. They share the fuzz build: its plug-in code is already instrumented, so only the tests compile.
+asan: fuzz-configure
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target tinplate_tests
+	@scripts/run-asan.sh $(FUZZ_DIR)
 
 tsan:
 	@scripts/install-deps.sh --sanitizers
@@ -75,4 +74,4 @@ tsan:
 	@scripts/run-tsan.sh $(TSAN_DIR)
 
 clean:
-	@rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(TSAN_DIR)
+	@rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(TSAN_DIR)

@@ -19,8 +19,14 @@ double threadCpuMs()
     return (double) ts.tv_sec * 1e3 + (double) ts.tv_nsec * 1e-6;
 }
 
-/** Median CPU time of one full repaint, after two warm-up paints have filled the caches. */
-double repaintMs (int scheme, float size)
+struct RepaintTimes
+{
+    double cold = 0.0; // the first paint of a new editor: images decoded and downsized, caches filled
+    double warm = 0.0; // median of 15 later paints at the same size
+};
+
+/** CPU time of full repaints: the first one, then the median once two more have settled the caches. */
+RepaintTimes repaintMs (int scheme, float size)
 {
     FerruleAudioProcessor processor;
     processor.setTheme (scheme);
@@ -29,29 +35,34 @@ double repaintMs (int scheme, float size)
     juce::Image canvas (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
 
     const auto paintOnce = [&] {
+        const double start = threadCpuMs();
         juce::Graphics g (canvas);
         editor.paintEntireComponent (g, true);
+        return threadCpuMs() - start;
     };
-    paintOnce();
+    RepaintTimes result;
+    result.cold = paintOnce();
     paintOnce();
     std::vector<double> times;
     for (int i = 0; i < 15; ++i)
-    {
-        const double start = threadCpuMs();
-        paintOnce();
-        times.push_back (threadCpuMs() - start);
-    }
+        times.push_back (paintOnce());
     std::sort (times.begin(), times.end());
-    return times[times.size() / 2];
+    result.warm = times[times.size() / 2];
+    return result;
 }
 } // namespace
 
 void printRepaintTimes()
 {
-    std::printf ("\nEditor repaint, whole window, caches warm (CPU ms per repaint, median of 15)\n");
-    std::printf ("%-12s %12s %12s\n", "scheme", "100 %", "200 %");
+    std::printf ("\nEditor repaint, whole window (CPU ms per repaint: the first paint of a new editor, and the\n"
+                 "median of 15 with the caches warm)\n");
+    std::printf ("%-12s %12s %12s %12s %12s\n", "scheme", "100 % cold", "100 % warm", "200 % cold", "200 % warm");
     for (auto [scheme, name] : { std::pair { 1, "Dark" }, std::pair { 2, "Cream" }, std::pair { 3, "Steel" } })
-        std::printf ("%-12s %12.2f %12.2f\n", name, repaintMs (scheme, 1.0f), repaintMs (scheme, 2.0f));
+    {
+        const auto normal = repaintMs (scheme, 1.0f);
+        const auto twice = repaintMs (scheme, 2.0f);
+        std::printf ("%-12s %12.2f %12.2f %12.2f %12.2f\n", name, normal.cold, normal.warm, twice.cold, twice.warm);
+    }
     std::fflush (stdout);
 }
 } // namespace tinplate::bench

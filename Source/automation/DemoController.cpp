@@ -132,18 +132,12 @@ void DemoController::playStep (int index, double startTime)
     if (step.isDry())
     {
         setParameter (id::morph, 0.0f);
+        clearPreset();
         panel.showStatus ("Dry signal, no processing.", 0);
     }
     else
     {
-        auto& presets = editor.getProcessor().presetStore();
-        const auto& records = presets.combined();
-        for (size_t i = 0; i < records.size(); ++i)
-            if (records[i].name == step.preset)
-            {
-                presets.load ((int) i);
-                break;
-            }
+        loadPreset (step.preset);
         if (step.mix && *step.mix <= 0.0f)
             panel.showStatus ("Dry signal, no processing.", 0);
         else if (step.mix)

@@ -71,6 +71,24 @@ void ScriptedRun::stop (const juce::String& message, bool stopTransport)
         editor.getPanel().showStatus (message, kRefusalTicks);
 }
 
+bool ScriptedRun::loadPreset (const juce::String& name)
+{
+    auto& presets = editor.getProcessor().presetStore();
+    const auto& records = presets.combined();
+    for (size_t i = 0; i < records.size(); ++i)
+        if (records[i].name == name)
+            return presets.load ((int) i);
+    return false;
+}
+
+void ScriptedRun::clearPreset()
+{
+    auto& processor = editor.getProcessor();
+    processor.setCurrentPreset ({}, {});
+    if (processor.presetAppliedCallback)
+        processor.presetAppliedCallback();
+}
+
 double ScriptedRun::currentRunTime()
 {
     auto& processor = editor.getProcessor();

@@ -42,6 +42,12 @@ protected:
     virtual void onStart() {}
     virtual void onStop() {}
 
+    /** Loads a preset of the processor's list by name (re-applied when it is current already), so the
+        processor records it as its current preset and the editor follows; false for an unknown name. */
+    bool loadPreset (const juce::String& name);
+    /** The sound stays, but is no preset's any more: the processor forgets its current preset. */
+    void clearPreset();
+
     /** The transport restarted at position 0 at run time t (a new file was loaded). */
     void rebaseClock (double runTime) noexcept { clock.rebase (runTime); }
     bool isDesktopStandalone() const;

@@ -109,7 +109,9 @@ bool ShotController::prepare (juce::String& errorText)
     const bool clipsWanted = stage != "stills" && screenClass() == ScreenClass::desktop;
     prefix = kindPrefix (currentScreenProfile().kind);
 
-    const auto tree = findSourceTree (juce::File::getSpecialLocation (juce::File::currentApplicationFile));
+    const auto tree = sourceTreeOverride != juce::File()
+                          ? sourceTreeOverride
+                          : findSourceTree (juce::File::getSpecialLocation (juce::File::currentApplicationFile));
     if (tree == juce::File())
     {
         errorText = "Screenshots: source tree not found next to the app";
@@ -173,14 +175,19 @@ void ShotController::setUp (const Entry& e)
         if (tab->loadByName (sample))
             rebaseClock (e.setupTime);
 
-    auto& presets = processor.presetStore();
-    for (size_t i = 0; i < presets.combined().size(); ++i)
-        if (presets.combined()[i].name == e.preset)
-        {
-            presets.load ((int) i);
-            break;
-        }
-    editor.getPanel().setSettingsOpen (e.shot == "Settings");
+    closeModeList();
+    loadPreset (e.preset);
+    auto& panel = editor.getPanel();
+    panel.setSettingsOpen (e.shot == "Settings");
+    // The Modes shot shows the mode list open over the panel, with the preset's mode marked.
+    if (e.shot == "Modes")
+        panel.modeControls().modeCombo.showPopup();
+}
+
+void ShotController::closeModeList()
+{
+    if (auto* list = editor.getPanel().openDropdownPanel(); list != nullptr && list->onDismiss)
+        list->onDismiss();
 }
 
 bool ShotController::writeStill (const juce::File& file)
@@ -309,6 +316,7 @@ void ShotController::advanceTo (double t)
 void ShotController::onStop()
 {
     finishClip();
+    closeModeList();
     editor.getPanel().setSettingsOpen (false);
 }
 

@@ -38,6 +38,9 @@ public:
     const juce::File& clipsFolder() const noexcept { return clips; }
     const juce::String& filePrefix() const noexcept { return prefix; }
 
+    /** Writes into this folder instead of the source tree found above the application (tests). */
+    void setSourceTree (const juce::File& folder) { sourceTreeOverride = folder; }
+
     /** The folder above the application that holds our build file and Resources, or an invalid File. */
     static juce::File findSourceTree (const juce::File& applicationFile);
 
@@ -53,13 +56,14 @@ public:
 private:
     void onStop() override;
     void setUp (const Entry& entry);
+    void closeModeList();
     void beginClip (const Entry& entry);
     void captureFrame();
     void finishClip();
 
     std::vector<Entry> entries;
     size_t nextSetup = 0, nextCapture = 0;
-    juce::File screenshots, clips;
+    juce::File screenshots, clips, sourceTreeOverride;
     juce::String prefix;
     double endTime = 0.0;
 

@@ -110,7 +110,7 @@ void DropdownPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int
 
     if (selected && item.isSelectable())
     {
-        g.setColour (scheme.colour (4));
+        g.setColour (rowHighlight (scheme));
         g.fillRect (0, 0, width, height);
     }
 
@@ -140,6 +140,14 @@ void DropdownPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int
     g.setColour (scheme.colour (current ? 6 : 7).withMultipliedAlpha (alpha));
     g.setFont (FR::makeFont (14.0f, current ? juce::Font::bold : juce::Font::plain));
     g.drawText (item.text, textArea, justification, true);
+}
+
+juce::Colour DropdownPanel::rowHighlight (const FR::Scheme& s) noexcept
+{
+    const auto body = s.colour (4), back = s.colour (1);
+    if (std::abs (body.getPerceivedBrightness() - back.getPerceivedBrightness()) >= 0.04f)
+        return body;
+    return back.overlaidWith (s.colour (6).withAlpha (0.22f));
 }
 
 void DropdownPanel::choose (int row)

@@ -42,6 +42,10 @@ public:
         direction of travel, else the nearest the other way, else -1. */
     static int settleRow (const std::vector<Item>& items, int row, int lastSelectableRow) noexcept;
 
+    /** Fill of the row under the pointer: the control body colour, unless that cannot be told from the
+        panel (Light has both white), where a tint of the accent stands in. */
+    static juce::Colour rowHighlight (const FR::Scheme&) noexcept;
+
     // ListBoxModel
     int getNumRows() override { return (int) items.size(); }
     void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool selected) override;

@@ -66,6 +66,8 @@ void FerrulePluginEditor::buildStandaloneChrome()
     chrome = std::make_unique<StandaloneChrome> (panel);
     for (auto* c : chrome->chromeComponents())
         c->setLookAndFeel (&chromeLookAndFeel);
+    // The panel sits inside the dark chrome's tabs but keeps the chosen scheme.
+    panel.setLookAndFeel (&mainLookAndFeel);
     for (auto* c : std::initializer_list<juce::Component*> { &chrome->play, &chrome->loop, &chrome->viewLabel,
                                                              &chrome->screenKind, &chrome->demoSelector, &chrome->demo,
                                                              &chrome->tabs })
@@ -288,6 +290,13 @@ void FerrulePluginEditor::refreshFromProcessor()
     }
 
     panel.updateModulationRings();
+
+    // A preset loaded by a tour, a shot or a host restore shows in the bar as one chosen there does.
+    if (const auto changes = processor.currentPresetChanges(); changes != seenPresetChanges)
+    {
+        seenPresetChanges = changes;
+        panel.presetBarComponent().showPreset (processor.getCurrentPresetId());
+    }
 
     if (chrome != nullptr)
         refreshStandalone();

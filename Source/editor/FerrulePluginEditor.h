@@ -31,7 +31,8 @@ public:
     const juce::Label& getHostLabel() const noexcept { return hostLabel; }
     const PluginLookAndFeel& getMainLookAndFeel() const noexcept { return mainLookAndFeel; }
 
-    /** One tick of the 30 Hz timer: meters, host label, rings and playhead. */
+    /** One tick of the 30 Hz timer: meters, host label, rings, playhead and the preset bar following the
+        processor's current preset. */
     void refreshFromProcessor();
 
     /** Re-reads the processor's scheme and recolours everything. */
@@ -75,6 +76,7 @@ private:
     BlendComponent panel;
     juce::Label hostLabel;
     juce::String lastHostText;
+    uint32_t seenPresetChanges = 0;
     std::unique_ptr<StandaloneChrome> chrome;
     bool screenSaverDisabled = false;
     std::unique_ptr<DemoController> demo;

@@ -12,7 +12,11 @@ InlineDialog::InlineDialog (const FR::Scheme& s, juce::String t, juce::String m)
     setInterceptsMouseClicks (true, true);
 }
 
-InlineDialog::~InlineDialog() = default;
+InlineDialog::~InlineDialog()
+{
+    for (auto& b : buttons)
+        b.button->setLookAndFeel (nullptr);
+}
 
 void InlineDialog::addField (const juce::String& key, const juce::String& labelText, const juce::String& initialText)
 {
@@ -76,6 +80,7 @@ void InlineDialog::setButtonColour (int id, juce::Colour colour)
         {
             b.button->setColour (juce::TextButton::buttonColourId, colour);
             b.button->setColour (juce::TextButton::buttonOnColourId, colour);
+            b.button->setLookAndFeel (&ownColourLook);
         }
 }
 

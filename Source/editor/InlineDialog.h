@@ -20,6 +20,8 @@ public:
     juce::String fieldText (const juce::String& key) const;
     void addButton (const juce::String& text, int id);
     void setButtonTextColour (int id, juce::Colour colour);
+    /** A body colour of its own (a red Delete): the button is drawn flat in it on every scheme, since a
+        skinned scheme's plate would hide the colour. */
     void setButtonColour (int id, juce::Colour colour);
     void setMessageBold (bool shouldBeBold);
     void setPreferredWidth (int width);
@@ -56,8 +58,15 @@ private:
     int messageHeight (float width) const;
     void report (int code);
 
+    /** Flat JUCE buttons in their own colour, with the panel's 14-pixel text. */
+    struct OwnColourLook : juce::LookAndFeel_V4
+    {
+        juce::Font getTextButtonFont (juce::TextButton&, int) override { return FR::makeFont (14.0f); }
+    };
+
     const FR::Scheme scheme;
     const juce::String title, message;
+    OwnColourLook ownColourLook; // outlives the buttons that use it
     std::vector<Field> fields;
     std::vector<Button> buttons;
     std::unique_ptr<juce::HyperlinkButton> link;

@@ -80,9 +80,16 @@ void PluginLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& but
     const auto colourId = button.getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId;
     g.setFont (FR::makeFont (14.0f));
     g.setColour (button.findColour (colourId).withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
-    g.drawFittedText (button.getButtonText(), button.getLocalBounds().withTrimmedLeft (6).withTrimmedTop (1)
-                                                  .withTrimmedRight (6).withTrimmedBottom (3),
+    const auto text = button.getButtonText();
+    g.drawFittedText (text, steelTextArea (button.getLocalBounds(), g.getCurrentFont().getStringWidthFloat (text)),
                       juce::Justification::centred, 1, 1.0f);
+}
+
+juce::Rectangle<int> PluginLookAndFeel::steelTextArea (juce::Rectangle<int> bounds, float textWidth) noexcept
+{
+    const int needed = (int) std::ceil (textWidth) + 1;
+    const int side = juce::jlimit (0, 6, (bounds.getWidth() - needed) / 2);
+    return bounds.withTrimmedLeft (side).withTrimmedTop (1).withTrimmedRight (side).withTrimmedBottom (3);
 }
 
 juce::Font PluginLookAndFeel::getPopupMenuFont()

@@ -25,6 +25,10 @@ public:
 
     FR::SkeuomorphicSkin* skin() const noexcept { return sharedSkin.get(); }
 
+    /** Where a Steel plate's text goes: 6 pixels in from each side (1 top, 3 bottom), less at the sides of a
+        plate too narrow for its text, such as a stepper's "+", so the text is never cut to an ellipsis. */
+    static juce::Rectangle<int> steelTextArea (juce::Rectangle<int> bounds, float textWidth) noexcept;
+
 private:
     std::shared_ptr<FR::SkeuomorphicSkin> sharedSkin;
 };

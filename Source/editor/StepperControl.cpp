@@ -23,11 +23,16 @@ StepperControl::StepperControl()
     }
     minusButton.setWantsKeyboardFocus (false);
     plusButton.setWantsKeyboardFocus (false);
+    minusButton.setTitle ("Step down");
+    minusButton.setDescription ("Lowers the value by one step; hold to repeat");
+    plusButton.setTitle ("Step up");
+    plusButton.setDescription ("Raises the value by one step; hold to repeat");
     updateText();
 }
 
 StepperControl::~StepperControl()
 {
+    stopTimer();
     for (auto* c : { static_cast<juce::Component*> (&minusButton), static_cast<juce::Component*> (&valueLabel),
                      static_cast<juce::Component*> (&plusButton) })
         c->removeMouseListener (this);
@@ -138,6 +143,13 @@ void StepperControl::dragBy (int verticalDistance)
 
 void StepperControl::mouseDown (const juce::MouseEvent& e)
 {
+    const bool onPart = e.eventComponent == &minusButton || e.eventComponent == &plusButton || e.eventComponent == &valueLabel;
+    if (onPart && ! gestureOpen)
+    {
+        gestureOpen = true;
+        if (onGestureStart)
+            onGestureStart();
+    }
     if (e.eventComponent == &minusButton)
         pressButton (-1);
     else if (e.eventComponent == &plusButton)
@@ -156,6 +168,16 @@ void StepperControl::mouseUp (const juce::MouseEvent& e)
 {
     if (e.eventComponent == &minusButton || e.eventComponent == &plusButton)
         releaseButton();
+    endGesture();
+}
+
+void StepperControl::endGesture()
+{
+    if (! gestureOpen)
+        return;
+    gestureOpen = false;
+    if (onGestureEnd)
+        onGestureEnd();
 }
 
 juce::Rectangle<int> StepperControl::valueBox() const

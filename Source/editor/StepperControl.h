@@ -22,6 +22,10 @@ public:
 
     juce::String format { "%.0f" };
     std::function<void (double)> onValueChange;
+    /** A press on a button or the value opens a gesture and its release closes it, so a held button or a
+        drag reaches the host as one edit however many values it runs through. */
+    std::function<void()> onGestureStart, onGestureEnd;
+    bool isInGesture() const noexcept { return gestureOpen; }
     std::function<double (double value, int direction)> stepFunction;
     int buttonSize = 0;
     int valueOffsetX = 0;
@@ -45,11 +49,15 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
 
     juce::Rectangle<int> valueBox() const;
+    /** The parts a mouse press lands on: the value (drag) and the "-" (-1) or "+" (+1) button. */
+    juce::Component& valueDisplay() noexcept { return valueLabel; }
+    juce::Button& stepButton (int direction) noexcept { return direction < 0 ? minusButton : plusButton; }
 
 private:
     double stepFrom (double from, int direction) const;
     void changeTo (double newValue);
     void updateText();
+    void endGesture();
 
     double value = 0.0, minimum = 0.0, maximum = 100.0, interval = 1.0;
     std::function<juce::String (double)> textFromValue;
@@ -58,6 +66,7 @@ private:
     int repeatDirection = 0;
     int repeatMs = 400;
     double dragStartValue = 0.0;
+    bool gestureOpen = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StepperControl)
 };

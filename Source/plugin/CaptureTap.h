@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <thread>
 
 namespace tinplate
 {
@@ -31,5 +32,32 @@ struct CaptureBuffer
     block whose counter was seen already is skipped, and the part of a block from before the start stamp
     is left out, so the recording lines up with the transport from its stamp on. */
 void captureBlock (CaptureBuffer& capture, const juce::AudioBuffer<float>& output, int64_t counter) noexcept;
+
+/** Where the audio thread finds the capture buffer. Installing a buffer (or none) waits until the audio
+    thread has let go of the previous one, so its owner may free it right after: at most one block's copy. */
+class CaptureTapSlot
+{
+public:
+    /** Message thread. */
+    void install (CaptureBuffer* capture) noexcept
+    {
+        tap.store (capture);
+        while (inUse.load())
+            std::this_thread::yield();
+    }
+
+    /** Audio thread: appends a block to the installed buffer, if any. */
+    void capture (const juce::AudioBuffer<float>& output, int64_t counter) noexcept
+    {
+        inUse.store (true);
+        if (auto* buffer = tap.load())
+            captureBlock (*buffer, output, counter);
+        inUse.store (false);
+    }
+
+private:
+    std::atomic<CaptureBuffer*> tap { nullptr };
+    std::atomic<bool> inUse { false };
+};
 
 } // namespace tinplate

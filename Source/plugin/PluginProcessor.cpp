@@ -102,8 +102,7 @@ void FerruleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     outputLevel.store (peak, std::memory_order_relaxed);
 
     tourLeveller.process (output, storedSampleRate);
-    if (auto* capture = captureTap.load())
-        captureBlock (*capture, output, auditionTransport.getSampleCounter());
+    captureTap.capture (output, auditionTransport.getSampleCounter());
 }
 
 bool FerruleAudioProcessor::processAuditionBlock (juce::AudioBuffer<float>& buffer)
@@ -202,8 +201,11 @@ void FerruleAudioProcessor::processPluginBlock (juce::AudioBuffer<float>& buffer
 //==============================================================================
 void FerruleAudioProcessor::copySteps (int modulator, float* destination) const noexcept
 {
+    // A restored state keeps its steps as stored, which may lie outside -1..1; the curve and the depth
+    // law are made for that range, and beyond it a modulated control would leave its own range (or,
+    // between two huge steps of opposite sign, become NaN).
     for (int i = 0; i < kNumSteps; ++i)
-        destination[i] = modSteps[(size_t) modulator][(size_t) i].load (std::memory_order_relaxed);
+        destination[i] = juce::jlimit (-1.0f, 1.0f, modSteps[(size_t) modulator][(size_t) i].load (std::memory_order_relaxed));
 }
 
 float FerruleAudioProcessor::mixModulatorValue (double phase) const noexcept
@@ -371,9 +373,8 @@ void FerruleAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (isStandalone() || ! PluginState::restore (*this, data, sizeInBytes))
         return;
     // A restored sound need not be any preset's any more.
-    setCurrentPresetName ({});
+    setCurrentPreset ({}, {});
     stateRestored = true;
-    presetBarMemory = {};
     if (presetAppliedCallback)
         presetAppliedCallback();
 }
@@ -404,10 +405,20 @@ juce::String FerruleAudioProcessor::getCurrentPresetName() const
     return currentPresetName;
 }
 
-void FerruleAudioProcessor::setCurrentPresetName (const juce::String& name)
+juce::String FerruleAudioProcessor::getCurrentPresetId() const
 {
     const juce::SpinLock::ScopedLockType lock (presetNameLock);
-    currentPresetName = name;
+    return currentPresetId;
+}
+
+void FerruleAudioProcessor::setCurrentPreset (const juce::String& id, const juce::String& name)
+{
+    {
+        const juce::SpinLock::ScopedLockType lock (presetNameLock);
+        currentPresetId = id;
+        currentPresetName = name;
+    }
+    ++presetChanges;
 }
 
 void FerruleAudioProcessor::restorePreferences (int savedTheme, float savedSpice, double savedTempo,

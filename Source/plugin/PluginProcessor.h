@@ -63,9 +63,13 @@ public:
 
     juce::String getTrackName() const;
 
-    /** Name of the preset the sound was last loaded from or saved as; empty after a state restore. */
+    /** The preset the sound was last loaded from or saved as, whoever did it (preset bar, tour, shot);
+        id and name are empty after a state restore and once that preset is deleted. Not saved. */
     juce::String getCurrentPresetName() const;
-    void setCurrentPresetName (const juce::String& name);
+    juce::String getCurrentPresetId() const;
+    void setCurrentPreset (const juce::String& id, const juce::String& name);
+    /** Goes up with every setCurrentPreset, from whatever thread: the editor polls it to follow. */
+    uint32_t currentPresetChanges() const noexcept { return presetChanges.load(); }
 
     PresetStore& presetStore() noexcept { return presets; }
 
@@ -108,7 +112,7 @@ public:
     TourLeveller& leveller() noexcept { return tourLeveller; }
 
     /** Installs (or with nullptr removes) the buffer the output is recorded into; not owned. */
-    void setCaptureTap (CaptureBuffer* capture) noexcept { captureTap.store (capture); }
+    void setCaptureTap (CaptureBuffer* capture) noexcept { captureTap.install (capture); }
 
     /** Counts processed blocks, whoever calls (the headless pump watches it for a running device). */
     const std::atomic<int64_t>& processedBlockCount() const noexcept { return processedBlocks; }
@@ -144,14 +148,6 @@ public:
 
     /** Which tab the preset panel opens on (user presets or factory ones); not saved. */
     bool userTab = false;
-
-    /** The preset the preset bar showed last, so a reopened editor shows it again; a restored state
-        forgets it. Not saved. */
-    struct PresetBarMemory
-    {
-        bool set = false;
-        juce::String id;
-    } presetBarMemory;
 
     // Modulator state, shared with the editor.
     std::array<std::array<std::atomic<float>, kNumSteps>, kNumModulators> modSteps {};
@@ -200,12 +196,13 @@ private:
     juce::String trackName;
     mutable juce::SpinLock trackNameLock;
     // Hosts may ask for the program name from a thread of their own.
-    juce::String currentPresetName;
+    juce::String currentPresetId, currentPresetName;
     mutable juce::SpinLock presetNameLock;
+    std::atomic<uint32_t> presetChanges { 0 };
 
     AuditionTransport auditionTransport;
     TourLeveller tourLeveller;
-    std::atomic<CaptureBuffer*> captureTap { nullptr };
+    CaptureTapSlot captureTap;
     std::atomic<bool> inputMuted { false };
     std::atomic<int64_t> processedBlocks { 0 };
 

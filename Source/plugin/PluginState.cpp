@@ -4,6 +4,7 @@
 #include "plugin/PluginProcessor.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tinplate
 {
@@ -37,28 +38,81 @@ double finiteProperty (const juce::ValueTree& tree, const juce::Identifier& name
     return std::isfinite (value) ? value : fallback;
 }
 
+/** A stored number held inside [low, high] before it narrows to a float or an int, so no cast overflows. */
+double propertyWithin (const juce::ValueTree& tree, const juce::Identifier& name, double fallback, double low, double high)
+{
+    return juce::jlimit (low, high, finiteProperty (tree, name, fallback));
+}
+
+constexpr auto floatMax = static_cast<double> (std::numeric_limits<float>::max());
+constexpr auto intMin = static_cast<double> (std::numeric_limits<int>::min());
+constexpr auto intMax = static_cast<double> (std::numeric_limits<int>::max());
+
 void restoreSteps (FerruleAudioProcessor& processor, const juce::ValueTree& steps)
 {
+    // Steps are taken as stored; only a number beyond a float's range is held at its edge.
     for (int d = 0; d < kNumModulators; ++d)
         for (int i = 0; i < kNumSteps; ++i)
-            processor.setStep (d, i, static_cast<float> (finiteProperty (steps, PluginState::stepPropertyName (d, i), 0.0)));
+            processor.setStep (d, i, static_cast<float> (propertyWithin (steps, PluginState::stepPropertyName (d, i),
+                                                                         0.0, -floatMax, floatMax)));
 }
 
 void restorePreferences (FerruleAudioProcessor& processor, const juce::ValueTree& prefs)
 {
-    processor.restorePreferences (static_cast<int> (prefs.getProperty (themeProperty, 3)),
-                                  juce::jlimit (0.0f, 100.0f, static_cast<float> (finiteProperty (prefs, spiceProperty, 50.0))),
-                                  juce::jlimit (20.0, 300.0, finiteProperty (prefs, bpmProperty, 120.0)),
-                                  juce::jlimit (0, 2, static_cast<int> (prefs.getProperty (inputChannelsProperty, 1))));
+    // The theme is kept as stored (a number no scheme answers to shows the first scheme); numbers are read
+    // as doubles, so text far beyond an int holds at its edge instead of wrapping.
+    processor.restorePreferences (static_cast<int> (propertyWithin (prefs, themeProperty, 3.0, intMin, intMax)),
+                                  static_cast<float> (propertyWithin (prefs, spiceProperty, 50.0, 0.0, 100.0)),
+                                  propertyWithin (prefs, bpmProperty, 120.0, 20.0, 300.0),
+                                  static_cast<int> (propertyWithin (prefs, inputChannelsProperty, 1.0, 0.0, 2.0)));
 }
 
-/** A parameter entry whose value is not a finite number counts as missing: the parameter keeps its value. */
+/** A parameter entry whose value is not a finite number counts as missing: the parameter keeps its value.
+    One beyond a float's range is held at its edge, so reading it as a float is defined (the parameter
+    then limits it to its own range). */
 void dropNonFiniteValues (juce::ValueTree& tree)
 {
     for (int i = tree.getNumChildren(); --i >= 0;)
-        if (const auto child = tree.getChild (i); child.hasType (paramType)
-                                                  && ! std::isfinite (static_cast<double> (child[valueProperty])))
+    {
+        auto child = tree.getChild (i);
+        if (! child.hasType (paramType))
+            continue;
+        const auto value = static_cast<double> (child[valueProperty]);
+        if (! std::isfinite (value))
             tree.removeChild (i, nullptr);
+        else if (std::abs (value) > floatMax)
+            child.setProperty (valueProperty, juce::jlimit (-floatMax, floatMax, value), nullptr);
+    }
+}
+
+/** JUCE's XML reader can run past the end of its text on bytes that are not UTF-8 inside a quoted value, so
+    the text of a state block (laid out as copyXmlToBinary writes it) must be valid UTF-8 before it is read. */
+bool holdsReadableText (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8)
+        return true; // too short to hold any text: the reader refuses it by itself
+    const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+    return length <= 0
+           || juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + 8, std::min (sizeInBytes - 8, length));
+}
+
+/** The XML reader keeps an attribute that appears twice in an element as two properties of one name;
+    everything reads the first, but both would be written back, so a damaged state would never settle.
+    The copy keeps the first of each name, all through the tree. */
+juce::ValueTree withoutRepeatedProperties (const juce::ValueTree& tree)
+{
+    if (! tree.isValid())
+        return {};
+    juce::ValueTree copy (tree.getType());
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+    {
+        const auto name = tree.getPropertyName (i);
+        if (! copy.hasProperty (name))
+            copy.setProperty (name, tree.getProperty (name), nullptr);
+    }
+    for (const auto& child : tree)
+        copy.appendChild (withoutRepeatedProperties (child), nullptr);
+    return copy;
 }
 
 /** States from before the tube control was renamed, and from before the modulators could run free. */
@@ -117,11 +171,13 @@ void PluginState::save (FerruleAudioProcessor& processor, juce::MemoryBlock& des
 
 bool PluginState::restore (FerruleAudioProcessor& processor, const void* data, int sizeInBytes)
 {
+    if (! holdsReadableText (data, sizeInBytes))
+        return false;
     const auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr)
         return false;
 
-    auto tree = juce::ValueTree::fromXml (*xml);
+    auto tree = withoutRepeatedProperties (juce::ValueTree::fromXml (*xml));
     if (! tree.isValid())
         return false;
 

@@ -21,11 +21,12 @@ bool isModulatorParameter (int index) noexcept
     return index >= param::firstModulatorControl && index < param::firstDial;
 }
 
-/** A number as a preset reads it: text that reads as no number, "nan" included, counts as 0, so a
-    hand-edited file can never put NaN into a control or a step. */
-float numberFrom (double number)
+/** A number as a preset reads it, held inside [low, high] while it is still a double: text that reads as
+    no number, "nan" included, counts as 0, so a hand-edited file can never put NaN into a control or a
+    step, and a huge or infinite number never reaches a narrowing cast (which would be undefined). */
+double numberWithin (double number, double low, double high)
 {
-    return std::isnan (number) ? 0.0f : static_cast<float> (number);
+    return juce::jlimit (low, high, std::isnan (number) ? 0.0 : number);
 }
 
 double roundedToFourDecimals (float value)
@@ -55,13 +56,13 @@ void setFromValue (juce::RangedAudioParameter& parameter, const juce::var& value
     {
         int index = choice->choices.indexOf (value.toString());
         if (index < 0)
-            index = juce::jlimit (0, choice->choices.size() - 1, static_cast<int> (value));
+            index = static_cast<int> (numberWithin (static_cast<double> (value), 0.0, choice->choices.size() - 1));
         denormalised = static_cast<float> (index);
     }
     else
     {
         const auto& range = parameter.getNormalisableRange();
-        denormalised = juce::jlimit (range.start, range.end, numberFrom (static_cast<double> (value)));
+        denormalised = static_cast<float> (numberWithin (static_cast<double> (value), range.start, range.end));
     }
     parameter.setValueNotifyingHost (parameter.convertTo0to1 (denormalised));
 }
@@ -111,7 +112,7 @@ void applyModulator (FerruleAudioProcessor& processor, int d, const juce::var& m
         return;
     const auto tokens = juce::StringArray::fromTokens (stepsText, ",", {});
     for (int s = 0; s < std::min (kNumSteps, tokens.size()); ++s)
-        processor.setStep (d, s, juce::jlimit (-1.0f, 1.0f, numberFrom (tokens[s].trim().getDoubleValue())));
+        processor.setStep (d, s, static_cast<float> (numberWithin (tokens[s].trim().getDoubleValue(), -1.0, 1.0)));
 }
 } // namespace
 

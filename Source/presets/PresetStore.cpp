@@ -4,6 +4,9 @@
 
 #include "BinaryData.h"
 
+#include <map>
+#include <set>
+
 namespace tinplate
 {
 namespace
@@ -50,6 +53,29 @@ bool replaceAtomically (const juce::File& target, const juce::String& text)
     }
     return temporary.overwriteTargetFileWithTemporary();
 }
+
+/** 32-bit FNV-1a over the text's UTF-8 bytes. */
+uint32_t fnv1a (const juce::String& text)
+{
+    uint32_t hash = 2166136261u;
+    for (auto* p = text.toRawUTF8(); *p != 0; ++p)
+        hash = (hash ^ (uint8_t) *p) * 16777619u;
+    return hash;
+}
+
+/** The id of a record that a file holds without one: taken from its name and from how many records of that
+    name without an id come before it, so every read, in every instance and every later session, names it
+    the same until a save writes the id down. No id in the file is handed out twice. */
+juce::String derivedId (const juce::String& name, int occurrence, std::set<juce::String>& taken)
+{
+    for (int attempt = 0;; ++attempt)
+    {
+        const auto id = juce::String::formatted ("%08x", (unsigned int) fnv1a (name + "\n" + juce::String (occurrence)
+                                                                               + "\n" + juce::String (attempt)));
+        if (taken.insert (id).second)
+            return id;
+    }
+}
 } // namespace
 
 PresetStore::PresetStore (FerruleAudioProcessor& owner, juce::File userFolder)
@@ -82,30 +108,30 @@ void PresetStore::reload()
 void PresetStore::readUserRecords()
 {
     const auto file = userFile();
-    auto fresh = file.existsAsFile() ? parseRecords (file.loadFileAsString(), false) : std::vector<PresetRecord>();
+    // A record stored without an id gets the same derived id at every parse, so nothing to carry over here.
+    userRecords = file.existsAsFile() ? parseRecords (file.loadFileAsString(), false) : std::vector<PresetRecord>();
+    replayUnwrittenChanges();
+}
 
-    // Records the file holds without an id get a new one at each parse. Keep the ones handed out last time
-    // (matched by name, in order), so an id the preset bar holds still names the same record.
-    std::vector<const PresetRecord*> unsaved;
-    for (const auto& record : userRecords)
-        if (! record.preset.hasProperty (idKey))
-            unsaved.push_back (&record);
-    auto next = unsaved.begin();
-    for (auto& record : fresh)
+void PresetStore::replayUnwrittenChanges()
+{
+    for (const auto& pending : unwritten)
     {
-        if (record.preset.hasProperty (idKey))
+        const auto sameId = [&] (const PresetRecord& r) { return r.id == pending.id; };
+        if (! pending.record.has_value())
+        {
+            userRecords.erase (std::remove_if (userRecords.begin(), userRecords.end(), sameId), userRecords.end());
             continue;
-        const auto match = std::find_if (next, unsaved.end(), [&] (const PresetRecord* r) { return r->name == record.name; });
-        if (match == unsaved.end())
-            continue;
-        record.id = (*match)->id;
-        next = match + 1;
+        }
+        if (const auto record = std::find_if (userRecords.begin(), userRecords.end(), sameId); record != userRecords.end())
+            *record = *pending.record;
+        else
+            userRecords.push_back (*pending.record);
     }
-    userRecords = std::move (fresh);
 }
 
 template <typename Change>
-bool PresetStore::changeUserRecords (Change&& change)
+bool PresetStore::changeUserRecords (const juce::String& id, Change&& change)
 {
     if (userFile() == juce::File())
     {
@@ -129,7 +155,21 @@ bool PresetStore::changeUserRecords (Change&& change)
         readUserRecords();
     const bool changed = change (userRecords);
     if (changed)
+    {
         writeFailed = ! locked || ! writeUserFile();
+        if (writeFailed)
+        {
+            // Kept, so the next reread (by a save, an overwrite, a delete or a reload) cannot drop a preset
+            // the user still sees in the list; the next write that succeeds puts it in the file.
+            const auto record = std::find_if (userRecords.begin(), userRecords.end(),
+                                              [&] (const PresetRecord& r) { return r.id == id; });
+            unwritten.push_back ({ id, record != userRecords.end() ? std::optional<PresetRecord> (*record) : std::nullopt });
+        }
+        else
+        {
+            unwritten.clear();
+        }
+    }
     rebuildCombined();
     return changed;
 }
@@ -148,6 +188,12 @@ std::vector<PresetRecord> PresetStore::parseRecords (const juce::String& text, b
     if (elements == nullptr)
         return records;
 
+    std::set<juce::String> takenIds;
+    for (const auto& element : *elements)
+        if (element.getDynamicObject() != nullptr && element[idKey].toString().isNotEmpty())
+            takenIds.insert (element[idKey].toString());
+
+    std::map<juce::String, int> withoutId; // per name, how many records of that name had no id so far
     for (const auto& element : *elements)
     {
         if (element.getDynamicObject() == nullptr)
@@ -156,7 +202,7 @@ std::vector<PresetRecord> PresetStore::parseRecords (const juce::String& text, b
         if (record.name.isEmpty())
             continue;
         if (record.id.isEmpty())
-            record.id = newId();
+            record.id = derivedId (record.name, withoutId[record.name]++, takenIds);
         records.push_back (std::move (record));
     }
     return records;
@@ -210,12 +256,13 @@ bool PresetStore::load (int combinedIndex)
     if (combinedIndex < 0 || combinedIndex >= static_cast<int> (combinedRecords.size()))
         return false;
     const auto& record = combinedRecords[(size_t) combinedIndex];
-    // Named before applying, so whoever the preset's callback refreshes already sees the new name.
+    // Recorded before applying, so whoever the preset's callback refreshes already sees the new preset.
+    const auto previousId = processor.getCurrentPresetId();
     const auto previousName = processor.getCurrentPresetName();
-    processor.setCurrentPresetName (record.name);
+    processor.setCurrentPreset (record.id, record.name);
     if (applyPreset (processor, record.preset))
         return true;
-    processor.setCurrentPresetName (previousName);
+    processor.setCurrentPreset (previousId, previousName);
     return false;
 }
 
@@ -226,11 +273,11 @@ juce::String PresetStore::saveNew (const juce::String& name)
         return {};
 
     const auto id = newId();
-    changeUserRecords ([&] (std::vector<PresetRecord>& records) {
+    changeUserRecords (id, [&] (std::vector<PresetRecord>& records) {
         records.push_back ({ false, id, trimmed, writePreset (processor) });
         return true;
     });
-    processor.setCurrentPresetName (trimmed);
+    processor.setCurrentPreset (id, trimmed);
     return id;
 }
 
@@ -240,7 +287,7 @@ bool PresetStore::overwrite (const juce::String& id, const juce::String& name)
     if (id.isEmpty() || trimmed.isEmpty())
         return false;
 
-    const bool saved = changeUserRecords ([&] (std::vector<PresetRecord>& records) {
+    const bool saved = changeUserRecords (id, [&] (std::vector<PresetRecord>& records) {
         const auto record = std::find_if (records.begin(), records.end(), [&] (const PresetRecord& r) { return r.id == id; });
         if (record == records.end())
             return false;
@@ -249,7 +296,7 @@ bool PresetStore::overwrite (const juce::String& id, const juce::String& name)
         return true;
     });
     if (saved)
-        processor.setCurrentPresetName (trimmed);
+        processor.setCurrentPreset (id, trimmed);
     return saved;
 }
 
@@ -258,12 +305,16 @@ bool PresetStore::remove (const juce::String& id)
     if (id.isEmpty())
         return false;
 
-    return changeUserRecords ([&] (std::vector<PresetRecord>& records) {
+    const bool removed = changeUserRecords (id, [&] (std::vector<PresetRecord>& records) {
         const auto before = records.size();
         records.erase (std::remove_if (records.begin(), records.end(), [&] (const PresetRecord& r) { return r.id == id; }),
                        records.end());
         return records.size() != before;
     });
+    // The sound stays, but it no longer comes from any preset in the list.
+    if (removed && processor.getCurrentPresetId() == id)
+        processor.setCurrentPreset ({}, {});
+    return removed;
 }
 
 } // namespace tinplate

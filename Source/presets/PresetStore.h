@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
 #include <vector>
 
 namespace tinplate
@@ -45,15 +46,17 @@ public:
     /** Removes every user preset with this id. */
     bool remove (const juce::String& id);
 
-    /** True when the last save, overwrite or remove could not write the user file (the lists keep the
-        change all the same). */
+    /** True when the last save, overwrite or remove could not write the user file. The lists keep the
+        change all the same, and so does every later reread of the file, until a write succeeds and
+        puts it in the file too. */
     bool lastWriteFailed() const noexcept { return writeFailed; }
 
     const std::vector<PresetRecord>& combined() const noexcept { return combinedRecords; }
     int factoryCount() const noexcept { return static_cast<int> (factoryRecords.size()); }
     juce::File userFile() const;
 
-    /** Records from a bank or user-file text: an object's "presets" array, or a bare array. */
+    /** Records from a bank or user-file text: an object's "presets" array, or a bare array. A record stored
+        without an id gets one made from its name and place, the same at every read. */
     static std::vector<PresetRecord> parseRecords (const juce::String& text, bool factory);
 
     /** Eight lowercase hex digits from the system random generator. */
@@ -68,14 +71,24 @@ private:
     bool writeUserFile() const;
 
     /** Rereads the user file under the inter-process lock, lets change edit the user records and writes
-        them back when it reports a change; returns whether it did. A write that fails (or a lock that
-        cannot be had) leaves the change in the lists only and sets lastWriteFailed. */
+        them back when it reports a change to the record with this id; returns whether it did. A write that
+        fails (or a lock that cannot be had) keeps the change as unwritten and sets lastWriteFailed. */
     template <typename Change>
-    bool changeUserRecords (Change&& change);
+    bool changeUserRecords (const juce::String& id, Change&& change);
+
+    /** A change to the user record with this id that is in the lists but not yet in the file: the record
+        as saved, or none for a removal. Replayed over every reread until a write succeeds. */
+    struct UnwrittenChange
+    {
+        juce::String id;
+        std::optional<PresetRecord> record;
+    };
+    void replayUnwrittenChanges();
 
     FerruleAudioProcessor& processor;
     const juce::File folder;
     std::vector<PresetRecord> factoryRecords, userRecords, combinedRecords;
+    std::vector<UnwrittenChange> unwritten;
     bool writeFailed = false;
 
     JUCE_DECLARE_NON_COPYABLE (PresetStore)

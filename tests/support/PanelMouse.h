@@ -9,28 +9,31 @@ namespace tinplate::test
 class PanelMouse
 {
 public:
-    explicit PanelMouse (juce::Component& target) : component (target) {}
+    explicit PanelMouse (juce::Component& target) : component (target), receiver (target) {}
+
+    /** Events on target delivered to a listener of it, as a parent that listens to its children gets them. */
+    PanelMouse (juce::Component& target, juce::MouseListener& listener) : component (target), receiver (listener) {}
 
     void down (juce::Point<float> p)
     {
         downAt = p;
         dragged = false;
-        component.mouseDown (event (p, juce::ModifierKeys::leftButtonModifier, 1));
+        receiver.mouseDown (event (p, juce::ModifierKeys::leftButtonModifier, 1));
     }
 
     void drag (juce::Point<float> p)
     {
         dragged = true;
-        component.mouseDrag (event (p, juce::ModifierKeys::leftButtonModifier, 1));
+        receiver.mouseDrag (event (p, juce::ModifierKeys::leftButtonModifier, 1));
     }
 
-    void up (juce::Point<float> p) { component.mouseUp (event (p, {}, 1)); }
+    void up (juce::Point<float> p) { receiver.mouseUp (event (p, {}, 1)); }
 
     void doubleClick (juce::Point<float> p)
     {
         down (p);
         up (p);
-        component.mouseDoubleClick (event (p, {}, 2));
+        receiver.mouseDoubleClick (event (p, {}, 2));
     }
 
     /** Press, move vertically by dy pixels in small steps, release. */
@@ -53,6 +56,7 @@ private:
     }
 
     juce::Component& component;
+    juce::MouseListener& receiver;
     juce::Point<float> downAt;
     bool dragged = false;
 };

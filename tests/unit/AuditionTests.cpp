@@ -7,7 +7,9 @@
 #include "plugin/TourLeveller.h"
 #include "support/StandaloneWrapper.h"
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -305,4 +307,46 @@ TEST (CaptureTap, StampAndSkipRule)
         for (int i = 0; i < capture.written(); ++i)
             EXPECT_EQ (capture.audio.getSample (0, i), c.expected[(size_t) i]) << "start " << c.start << " i " << i;
     }
+}
+
+TEST (CaptureTap, RemovedBufferIsNeverTouchedAgain)
+{
+    // The audio thread appends long blocks without pause, so it is nearly always inside a copy, while
+    // buffers are installed and removed; once removal returns, the old buffer's write position must stay
+    // put (its owner frees it right then).
+    constexpr int kBlock = 1 << 15;
+    CaptureTapSlot slot;
+    std::atomic<bool> running { true };
+    std::atomic<int64_t> blocks { 0 };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> out (2, kBlock);
+        out.clear();
+        for (int64_t counter = kBlock; running.load(); counter += kBlock)
+        {
+            slot.capture (out, counter);
+            blocks.fetch_add (1);
+        }
+    });
+    const auto waitForBlocks = [&blocks] (int64_t count) {
+        const auto target = blocks.load() + count;
+        while (blocks.load() < target)
+            std::this_thread::yield();
+    };
+    int changedAfterRemoval = 0, filled = 0;
+    constexpr int rounds = 50;
+    for (int round = 0; round < rounds; ++round)
+    {
+        auto buffer = std::make_unique<CaptureBuffer> (2, kBlock * 16, 0);
+        slot.install (buffer.get());
+        waitForBlocks (2);
+        slot.install (nullptr);
+        const int atRemoval = buffer->written();
+        waitForBlocks (2);
+        changedAfterRemoval += buffer->written() != atRemoval ? 1 : 0;
+        filled += atRemoval > 0 ? 1 : 0;
+    }
+    running = false;
+    audio.join();
+    EXPECT_EQ (filled, rounds);
+    EXPECT_EQ (changedAfterRemoval, 0);
 }

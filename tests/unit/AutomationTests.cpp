@@ -6,7 +6,10 @@
 #include "core/ParameterIds.h"
 #include "editor/AudioTabComponent.h"
 #include "editor/FerrulePluginEditor.h"
+#include "support/MessagePump.h"
 #include "support/StandaloneWrapper.h"
+
+#include <cstdlib>
 
 namespace
 {
@@ -90,10 +93,12 @@ TEST (DemoTour, RampsAndStepsFollowTheBeatClockAcrossALoopWrap)
     EXPECT_EQ (rig.processor->getTransportMode(), AuditionTransport::processed);
     EXPECT_EQ (rig.editor->getPanel().statusText(), "Dry signal, no processing.");
     EXPECT_EQ (mixValue (*rig.processor), 0.0f);
+    EXPECT_EQ (rig.processor->getCurrentPresetName(), "") << "a Dry step is no preset's sound";
 
     rig.play (demo, 4.0);
     EXPECT_EQ (demo.nextStepIndex(), 2) << "the second step starts after one bar";
     EXPECT_EQ (rig.editor->getPanel().statusText(), "Playing preset: \"Growler\".");
+    EXPECT_EQ (rig.processor->getCurrentPresetName(), "Growler");
 
     // Sample the ramp each beat: it must rise steadily through the loop's wrap at beat 8.
     float previous = mixValue (*rig.processor);
@@ -159,6 +164,129 @@ TEST (ShotSchedule, DarkSchemesTakeTheDelayShotAndPresetChangesSettle)
     EXPECT_TRUE (clips[0].clip);
     EXPECT_EQ (clips[0].captureTime, 4.0);
     EXPECT_EQ (clips[1].setupTime, clips[0].captureTime + clips[0].lengthBeats);
+}
+
+namespace
+{
+/** Sets the shot stage for one test. */
+struct ScopedStage
+{
+    explicit ScopedStage (const char* stage) { setenv ("TINPLATE_AUTORUN_STAGE", stage, 1); }
+    ~ScopedStage() { unsetenv ("TINPLATE_AUTORUN_STAGE"); }
+};
+
+/** A screenshot session of the rig writing into a temporary source tree. */
+struct ShotRig
+{
+    explicit ShotRig (const char* stage) : stageVariable (stage)
+    {
+        tree = juce::File::createTempFile ("shots");
+        tree.createDirectory();
+        rig.editor->shotController().setSourceTree (tree);
+    }
+    ~ShotRig() { tree.deleteRecursively(); }
+
+    ScopedStage stageVariable;
+    StandaloneRig rig;
+    juce::File tree;
+};
+
+/** Mean colour of one raw RGBA frame, and whether every pixel of it is opaque. */
+struct FrameSummary
+{
+    double red = 0, green = 0, blue = 0;
+    bool opaque = true;
+    bool uniform = true;
+};
+
+FrameSummary summariseFrame (const juce::MemoryBlock& data, size_t frameBytes)
+{
+    FrameSummary f;
+    const auto* px = static_cast<const juce::uint8*> (data.getData());
+    for (size_t i = 0; i < frameBytes; i += 4)
+    {
+        f.red += px[i];
+        f.green += px[i + 1];
+        f.blue += px[i + 2];
+        f.opaque = f.opaque && px[i + 3] == 255;
+        f.uniform = f.uniform && std::equal (px + i, px + i + 3, px);
+    }
+    const double n = (double) frameBytes / 4.0;
+    f.red /= n;
+    f.green /= n;
+    f.blue /= n;
+    return f;
+}
+} // namespace
+
+TEST (ShotClips, EachDarkSchemeGetsThirtyFramesASecondAndItsAudio)
+{
+    ShotRig r ("clips");
+    auto& shots = r.rig.editor->shotController();
+    ASSERT_TRUE (shots.start()) << shots.lastError();
+    const auto& panel = r.rig.editor->getPanel();
+    const int w = panel.getWidth(), h = panel.getHeight();
+    ASSERT_GT (w * h, 0);
+
+    r.rig.play (shots, 30.0); // two clips: 4 beats to settle and 8 to record each
+    EXPECT_FALSE (shots.isRunning()) << "the session ends after its last clip";
+
+    const auto clips = r.tree.getChildFile ("Clips");
+    const size_t frameBytes = (size_t) w * (size_t) h * 4;
+    std::vector<FrameSummary> firstFrames;
+    for (const juce::String scheme : { "Dark", "Steel" })
+    {
+        const auto base = "Clip_Desktop_Delay_" + scheme + "_" + juce::String (w) + "x" + juce::String (h) + "_30fps";
+        const auto frames = clips.getChildFile (base + ".rgba");
+        ASSERT_TRUE (frames.existsAsFile()) << frames.getFullPathName();
+        EXPECT_EQ ((size_t) frames.getSize(), 120 * frameBytes) << scheme << ": 4 seconds at 30 frames a second";
+
+        juce::MemoryBlock data;
+        ASSERT_TRUE (frames.loadFileAsData (data));
+        ASSERT_GE (data.getSize(), frameBytes);
+        const auto first = summariseFrame (data, frameBytes);
+        EXPECT_TRUE (first.opaque) << scheme;
+        EXPECT_FALSE (first.uniform) << scheme << ": the frame shows the panel";
+        firstFrames.push_back (first);
+
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (
+            new juce::FileInputStream (clips.getChildFile (base + ".wav")), true));
+        ASSERT_NE (reader, nullptr) << scheme << ": the audio is written beside the frames";
+        EXPECT_EQ (reader->sampleRate, kRate);
+        EXPECT_EQ (reader->numChannels, 2u);
+        EXPECT_EQ (reader->lengthInSamples, (juce::int64) (4 * kRate));
+        juce::AudioBuffer<float> audio (2, (int) reader->lengthInSamples);
+        reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
+        EXPECT_GT (audio.getRMSLevel (0, 0, audio.getNumSamples()), 0.01f) << scheme << ": the loop through the effect";
+        EXPECT_GT (audio.getRMSLevel (0, audio.getNumSamples() * 3 / 4, audio.getNumSamples() / 4), 0.01f)
+            << scheme << ": recorded to the end";
+    }
+    ASSERT_EQ (firstFrames.size(), 2u);
+    EXPECT_GT (std::abs (firstFrames[0].red - firstFrames[1].red) + std::abs (firstFrames[0].blue - firstFrames[1].blue), 10.0)
+        << "each clip is filmed in its own scheme";
+    EXPECT_EQ (r.rig.processor->getCurrentPresetName(), "Delay Tinplate");
+}
+
+TEST (ShotStills, TheModesShotShowsTheModeListOpenAndOnlyIt)
+{
+    ShotRig r ("stills");
+    auto& shots = r.rig.editor->shotController();
+    auto& panel = r.rig.editor->getPanel();
+    ASSERT_TRUE (shots.start()) << shots.lastError();
+    // Dark: Main set up at beat 0 and shot at 2; Modes set up at 3 and shot at 5; Settings set up at 6.
+    r.rig.play (shots, 2.5);
+    EXPECT_EQ (panel.openDropdownPanel(), nullptr);
+    EXPECT_EQ (r.rig.processor->getCurrentPresetName(), "Siren") << "presets load through the processor";
+    r.rig.play (shots, 3.0);
+    EXPECT_NE (panel.openDropdownPanel(), nullptr) << "the mode list is open for the Modes shot";
+    EXPECT_EQ (r.rig.processor->getCurrentPresetName(), "Engine Room");
+    EXPECT_TRUE (r.tree.getChildFile ("Screenshots/Screenshot_Desktop_Modes_Dark.PNG").existsAsFile());
+    r.rig.play (shots, 1.0);
+    test::pumpMessagesFor (0);
+    EXPECT_EQ (panel.openDropdownPanel(), nullptr) << "and closed again for the next shot";
+    EXPECT_TRUE (panel.isSettingsOpen());
+    shots.stop ({}, true);
 }
 
 namespace

@@ -5,12 +5,19 @@
 
 #include "core/ModeRegistry.h"
 #include "core/ParameterIds.h"
+#include "engine/FftBank.h"
 #include "engine/dsp/SignalGuard.h"
+#include "engine/modes/HailMode.h"
+#include "engine/modes/MathMode.h"
+#include "engine/modes/PhaseSwapMode.h"
 #include "engine/modes/ScrubMode.h"
+#include "engine/modes/SpectralGateMode.h"
 #include "plugin/PluginProcessor.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <map>
 #include <vector>
@@ -83,13 +90,23 @@ void setParameter (FerruleAudioProcessor& p, const char* paramId, float value)
     param->setValueNotifyingHost (param->convertTo0to1 (value));
 }
 
-/** Renders the signal through a fresh processor at its factory start settings, in the given mode. */
-Render render (int modeIndex, int resolution, int blockSize, const BurstCase* burst)
+/** What the host hands over at sample `at` of a render: the clean signal, or the burst inside it. */
+float inputSample (const BurstCase* burst, int at, int channel)
+{
+    const bool inBurst = burst != nullptr && at >= kBurstStart && at < kBurstStart + burst->length;
+    return inBurst ? burstSample (burst->kind, at - kBurstStart) : cleanSample (at, channel);
+}
+
+/** Renders the signal through a fresh processor at its factory start settings, in the given mode
+    (and, when given, at another mix than the factory one). */
+Render render (int modeIndex, int resolution, int blockSize, const BurstCase* burst, float mix = -1.0f)
 {
     FerruleAudioProcessor processor;
     setParameter (processor, id::mode, (float) modeIndex);
     if (resolution >= 0)
         setParameter (processor, id::resolution, (float) resolution);
+    if (mix >= 0.0f)
+        setParameter (processor, id::morph, mix);
     processor.setRateAndBufferSizeDetails (kRate, blockSize);
     processor.prepareToPlay (kRate, blockSize);
 
@@ -108,11 +125,7 @@ Render render (int modeIndex, int resolution, int blockSize, const BurstCase* bu
         juce::AudioBuffer<float> view (block.getArrayOfWritePointers(), 2, 0, n);
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < n; ++i)
-            {
-                const int at = offset + i;
-                const bool inBurst = burst != nullptr && at >= kBurstStart && at < kBurstStart + burst->length;
-                view.setSample (ch, i, inBurst ? burstSample (burst->kind, at - kBurstStart) : cleanSample (at, ch));
-            }
+                view.setSample (ch, i, inputSample (burst, offset + i, ch));
         processor.processBlock (view, midi);
         for (int ch = 0; ch < 2; ++ch)
             r.samples[ch].insert (r.samples[ch].end(), view.getReadPointer (ch), view.getReadPointer (ch) + n);
@@ -206,6 +219,176 @@ TEST_P (BadInput, StaysFiniteAndBoundedAndRecoversAfterTheTail)
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryMode, BadInput, ::testing::ValuesIn (allModes()), caseName);
+
+namespace
+{
+/** Index of the first sample at or after `from` where the two renders differ in their bits, or -1. */
+long firstDifference (const std::vector<float>& a, const std::vector<float>& b, size_t from)
+{
+    if (a.size() != b.size())
+        return 0;
+    for (size_t i = from; i < a.size(); ++i)
+        if (std::memcmp (&a[i], &b[i], sizeof (float)) != 0)
+            return (long) i;
+    return -1;
+}
+
+bool differsAnywhere (const std::vector<float>& a, const std::vector<float>& b)
+{
+    return firstDifference (a, b, 0) >= 0;
+}
+
+/** A mode stage driven as the engine drives it, without the shared chain behind it. */
+struct ModeStage
+{
+    enum class Kind { perChannel, block, spectral };
+
+    const char* name;
+    Kind kind;
+    std::function<std::unique_ptr<ModeFamily>()> make;
+    std::function<void (EngineSettings&)> settle;
+    int resolution = 0;   // spectral stages only
+    int memory = 0;       // samples of input the stage can still hold: its delay line, chunk ring or frames
+};
+
+void PrintTo (const ModeStage& stage, std::ostream* os)
+{
+    *os << stage.name;
+}
+
+/** The stage's stereo output for the whole render, fed what the engine feeds it: the host's samples made
+    trusted by the engine's own guard. */
+std::array<std::vector<float>, 2> runStage (const ModeStage& stage, int blockSize, const BurstCase* burst)
+{
+    FftBank bank;
+    bank.createMissing();
+    EngineSettings settings;
+    stage.settle (settings);
+    auto family = stage.make();
+    family->prepare ({ 2, blockSize, kRate, &bank }, settings);
+
+    std::array<std::vector<float>, 2> result;
+    for (auto& r : result)
+        r.resize ((size_t) kLength);
+    juce::AudioBuffer<float> in (2, blockSize), out (2, blockSize);
+    for (int offset = 0; offset < kLength; offset += blockSize)
+    {
+        const int n = std::min (blockSize, kLength - offset);
+        juce::AudioBuffer<float> inView (in.getArrayOfWritePointers(), 2, n), outView (out.getArrayOfWritePointers(), 2, n);
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            for (int i = 0; i < n; ++i)
+                inView.setSample (ch, i, inputSample (burst, offset + i, ch));
+            makeTrusted (inView.getWritePointer (ch), n);
+        }
+        const FamilyCall call { 0, inView, outView, n, kRate };
+        if (stage.kind == ModeStage::Kind::block)
+            family->processBlock (call, settings);
+        else
+        {
+            if (stage.kind == ModeStage::Kind::spectral)
+                static_cast<SpectralFamily&> (*family).setupBlock (stage.resolution, call, settings);
+            for (int ch = 0; ch < 2; ++ch)
+                family->processChannel (ch, inView.getReadPointer (ch), outView.getWritePointer (ch), n, settings);
+        }
+        for (int ch = 0; ch < 2; ++ch)
+            std::copy (outView.getReadPointer (ch), outView.getReadPointer (ch) + n, result[(size_t) ch].begin() + offset);
+    }
+    return result;
+}
+
+std::vector<ModeStage> finiteMemoryStages()
+{
+    std::vector<ModeStage> stages;
+    const std::pair<const char*, int> ops[] = { { "Squared", MathMode::squared },   { "Subtract", MathMode::subtract },
+                                                { "Divide", MathMode::divide },     { "Max", MathMode::max },
+                                                { "XOR", MathMode::exclusiveOr },   { "AbsoluteDifference", MathMode::absoluteDifference },
+                                                { "SignMultiply", MathMode::signMultiply } };
+    for (const auto& [name, op] : ops)
+        // A 30 ms delay puts the line to work; tilt stays at 0, since its low-passes would keep a trace.
+        stages.push_back ({ name, ModeStage::Kind::perChannel, [] { return std::make_unique<MathMode>(); },
+                            [op = op] (EngineSettings& s) { s.math.mathOp = op; s.math.mathDelay = 30.0f; s.math.mathDrive = 40.0f; },
+                            0, (int) std::ceil (0.05 * kRate) + 1 });
+    // Freeze recalls chunks from up to 50 chunks back; with 30 ms chunks that is 1.5 s of input.
+    stages.push_back ({ "Hail", ModeStage::Kind::block, [] { return std::make_unique<HailMode>(); },
+                        [] (EngineSettings& s) { s.hail.relayFreeze = 60.0f; s.hail.relayStereo = 50.0f; },
+                        0, (int) std::ceil (HailMode::maxRecordedChunks * 0.03 * kRate) + 2048 });
+    for (const int resolution : { 3, 12 })
+    {
+        stages.push_back ({ resolution == 3 ? "SpectralGateResolution3" : "SpectralGateResolution12", ModeStage::Kind::spectral,
+                            [] { return std::make_unique<SpectralGateMode>(); }, [] (EngineSettings&) {}, resolution,
+                            2 << resolution });
+        // The delayed frame reaches 80 ms plus one frame back.
+        stages.push_back ({ resolution == 3 ? "PhaseSwapResolution3" : "PhaseSwapResolution12", ModeStage::Kind::spectral,
+                            [] { return std::make_unique<PhaseSwapMode>(); }, [] (EngineSettings&) {}, resolution,
+                            (int) std::ceil (0.08 * kRate) + (2 << resolution) });
+    }
+    return stages;
+}
+
+std::string stageName (const ::testing::TestParamInfo<ModeStage>& info)
+{
+    return info.param.name;
+}
+
+class BadInputFiniteMemory : public ::testing::TestWithParam<ModeStage>
+{
+};
+} // namespace
+
+// Stages whose only memory of the input is a finite record of it (a delay line, a ring of chunks, the
+// frames of a transform) hold nothing of a burst once that record has been written over: from there on
+// they must give the clean run's samples bit for bit. This is checked at the stage, where it holds; behind
+// it the shared chain's DC blocker (always on) keeps a decaying trace of any burst, so the plug-in's own
+// output is compared by RMS in the sweep above, and sample for sample only with the mix fully dry below.
+TEST_P (BadInputFiniteMemory, ModeStageGivesTheCleanSamplesOnceItsMemoryHasPassed)
+{
+    const auto& stage = GetParam();
+    ASSERT_LT (kBurstStart + kLongBurst + stage.memory, kLength - kWindow) << "the memory outlasts the render";
+    std::map<int, std::array<std::vector<float>, 2>> references;
+    for (const auto& burst : kBursts)
+    {
+        SCOPED_TRACE (std::string (burst.name) + " at block size " + std::to_string (burst.blockSize));
+        if (references.count (burst.blockSize) == 0)
+            references.emplace (burst.blockSize, runStage (stage, burst.blockSize, nullptr));
+        const auto& clean = references.at (burst.blockSize);
+        const auto hit = runStage (stage, burst.blockSize, &burst);
+
+        bool changed = false;
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const auto& c = clean[(size_t) ch];
+            const auto& h = hit[(size_t) ch];
+            changed = changed || differsAnywhere (c, h);
+            const auto settled = (size_t) (kBurstStart + burst.length + stage.memory);
+            const long at = firstDifference (c, h, settled);
+            EXPECT_EQ (at, -1) << "channel " << ch << " differs " << (at - (long) settled) << " samples after the memory: "
+                               << (at >= 0 ? h[(size_t) at] : 0.0f) << " instead of " << (at >= 0 ? c[(size_t) at] : 0.0f);
+        }
+        EXPECT_TRUE (changed) << "the burst never reached the output: the comparison would prove nothing";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Stages, BadInputFiniteMemory, ::testing::ValuesIn (finiteMemoryStages()), stageName);
+
+// With the mix fully dry the plug-in's output holds nothing of a mode or of the chain's filters: whatever
+// state the burst left in them, the output is the clean run's, bit for bit, from the end of the burst on.
+TEST (BadInputDryMix, OutputIsTheCleanRunFromTheEndOfTheBurst)
+{
+    for (const char* mode : { "Delay", "Fuzz", "Vocoder", "Lowpass" })
+        for (const auto& burst : { kBursts[0], kBursts[4], kBursts[6] })
+        {
+            SCOPED_TRACE (std::string (mode) + ", " + burst.name);
+            const int modeIndex = registryIndexForName (mode);
+            const auto clean = render (modeIndex, -1, burst.blockSize, nullptr, 0.0f);
+            const auto hit = render (modeIndex, -1, burst.blockSize, &burst, 0.0f);
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                const long at = firstDifference (clean.samples[ch], hit.samples[ch], (size_t) (kBurstStart + burst.length));
+                EXPECT_EQ (at, -1) << "channel " << ch << " sample " << at;
+            }
+        }
+}
 
 namespace
 {

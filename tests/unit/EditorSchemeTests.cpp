@@ -114,6 +114,45 @@ TEST (EditorScheme, PluginLookAndFeelUsesFourteenPixelText)
     EXPECT_EQ (&lf.scheme(), &FR::kLightScheme);
 }
 
+TEST (EditorScheme, SteelPlateTextKeepsItsInsetsButNeverLosesANarrowLabel)
+{
+    const auto font = FR::makeFont (14.0f);
+    struct Case
+    {
+        int width;
+        const char* text;
+        int side; // expected left and right inset
+    };
+    const Case cases[] = {
+        { 80, "Random", 6 }, // room to spare: the plate's usual insets
+        { 22, "+", -1 },     // a stepper button: less at the sides, the whole sign shows
+        { 22, "-", 6 },
+        { 6, "+", 0 },       // narrower than the text: no inset at all
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text + juce::String (" in ") + juce::String (c.width));
+        const juce::Rectangle<int> bounds (0, 0, c.width, 22);
+        const float textWidth = font.getStringWidthFloat (c.text);
+        const auto area = PluginLookAndFeel::steelTextArea (bounds, textWidth);
+        EXPECT_EQ (area.getY(), 1);
+        EXPECT_EQ (area.getBottom(), 19);
+        EXPECT_EQ (area.getX(), bounds.getRight() - area.getRight()) << "centred";
+        if (c.side >= 0)
+        {
+            EXPECT_EQ (area.getX(), c.side);
+        }
+        else
+        {
+            EXPECT_LT (area.getX(), 6);
+        }
+        if (c.width >= textWidth + 1.0f)
+        {
+            EXPECT_GE ((float) area.getWidth(), textWidth);
+        }
+    }
+}
+
 namespace
 {
 juce::Image paintKnob (juce::Slider& knob, const FR::Scheme& scheme)

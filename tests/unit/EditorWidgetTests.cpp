@@ -3,6 +3,7 @@
 #include "editor/DropdownPanel.h"
 #include "editor/InlineDialog.h"
 #include "editor/LevelMeterComponent.h"
+#include "editor/PluginLookAndFeel.h"
 #include "editor/StepperControl.h"
 #include "editor/WaveformDisplayComponent.h"
 
@@ -87,6 +88,23 @@ TEST (EditorDropdown, HeightAndDirection)
     EXPECT_EQ (DropdownPanel::layoutFor (anchor, 199, 226, 40).getHeight(), 38);
 }
 
+TEST (EditorDropdown, TheRowUnderThePointerStandsOutInEveryScheme)
+{
+    for (const auto* s : { &FR::kLightScheme, &FR::kDarkScheme, &FR::kCreamScheme, &FR::kSteelScheme })
+    {
+        SCOPED_TRACE (s->name);
+        const auto fill = DropdownPanel::rowHighlight (*s);
+        const auto brightness = fill.getPerceivedBrightness();
+        EXPECT_GE (std::abs (brightness - s->colour (1).getPerceivedBrightness()), 0.04f) << "lost in the panel";
+        for (int text : { 6, 7 }) // the current item's accent and the others' text stay readable on it
+            EXPECT_GE (std::abs (s->colour (text).getPerceivedBrightness() - brightness), 0.3f) << "colour " << text;
+        if (s != &FR::kLightScheme)
+        {
+            EXPECT_EQ (fill, s->colour (4)) << "a body colour that shows is kept";
+        }
+    }
+}
+
 TEST (EditorDropdown, MouseMoveSkipsHeadingsAndDisabledRows)
 {
     using Item = DropdownPanel::Item;
@@ -153,6 +171,49 @@ TEST (EditorDialog, KeysReportResults)
     // With a message and no link or fields: message height + 78 - 26 + 10, plus 44.
     EXPECT_GE (dialog.boxBounds().getHeight(), 18 + 62 + 44);
     EXPECT_EQ (dialog.boxBounds().getWidth(), 340);
+}
+
+TEST (EditorDialog, AButtonWithItsOwnColourShowsItOnEveryScheme)
+{
+    for (const auto* scheme : { &FR::kLightScheme, &FR::kDarkScheme, &FR::kCreamScheme, &FR::kSteelScheme })
+    {
+        SCOPED_TRACE (scheme->name);
+        PluginLookAndFeel lf;
+        lf.setScheme (*scheme);
+        FR::applyScheme (lf, *scheme);
+        juce::Component parent;
+        parent.setLookAndFeel (&lf);
+        parent.setSize (400, 300);
+        {
+            InlineDialog dialog (*scheme, "Are you sure?", "It goes for good.");
+            parent.addAndMakeVisible (dialog);
+            dialog.setBounds (parent.getLocalBounds());
+            dialog.addButton ("Delete", 1);
+            dialog.setButtonColour (1, juce::Colour (0xFFFF0000));
+            dialog.setButtonTextColour (1, juce::Colours::white);
+            dialog.addButton ("Cancel", 0);
+
+            juce::Image image (juce::Image::ARGB, 400, 300, true);
+            {
+                juce::Graphics g (image);
+                parent.paintEntireComponent (g, true);
+            }
+            juce::Rectangle<int> bounds;
+            for (auto* child : dialog.getChildren())
+                if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == "Delete")
+                    bounds = button->getBounds().reduced (4);
+            ASSERT_FALSE (bounds.isEmpty());
+            int red = 0;
+            for (int y = bounds.getY(); y < bounds.getBottom(); ++y)
+                for (int x = bounds.getX(); x < bounds.getRight(); ++x)
+                {
+                    const auto c = image.getPixelAt (x, y);
+                    red += c.getRed() > 200 && c.getGreen() < 80 && c.getBlue() < 80 ? 1 : 0;
+                }
+            EXPECT_GT (red, bounds.getWidth() * bounds.getHeight() / 2) << "the Delete button is red";
+        }
+        parent.setLookAndFeel (nullptr);
+    }
 }
 
 TEST (EditorMeters, FillFractionOnSixtyDecibels)

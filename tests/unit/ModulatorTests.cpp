@@ -4,6 +4,9 @@
 #include "core/Modulators.h"
 #include "core/StepCurve.h"
 
+#include <cmath>
+#include <limits>
+
 using namespace tinplate;
 using namespace tinplate::testing;
 
@@ -285,6 +288,54 @@ TEST_F (ModulatorProcessorTest, AllZeroStepsLeaveEveryDestinationAtItsValue)
         EXPECT_FLOAT_EQ (processor.modValue[(size_t) d], rawParam (processor, processor.modOverrides[(size_t) d].parameterIndex))
             << d;
     }
+}
+
+TEST_F (ModulatorProcessorTest, StepsBeyondTheirRangeMoveControlsNoFurtherThanFullSteps)
+{
+    // What a damaged or hand-made state can hold: steps are restored as stored.
+    const float huge = std::numeric_limits<float>::max();
+    const float steps[kNumSteps] = { 1.0e30f, -huge, huge, -1.0e30f, 2.5f, -huge, 0.0f, huge,
+                                     -huge,   huge,  3.0f, -3.0f,   huge, 1.0e30f, -1.0e30f, 0.5f };
+    setParam (processor, param::mode, 7.0f); // Delay
+    for (int d = 0; d < kNumModulators; ++d)
+    {
+        enable (d);
+        setParam (processor, modDepthIndex (d), 100.0f);
+        setSteps (d, steps);
+    }
+    const auto& table = processor.getParameterTable();
+    int destinations = 0;
+    for (int shape = 0; shape < 3; ++shape)
+    {
+        setParam (processor, param::smoothShape, (float) shape);
+        for (int d = 1; d < kNumModulators; ++d)
+            for (double phase = 0.0; phase < 1.0; phase += 1.0 / 96.0)
+            {
+                const auto entry = processor.modEntry (d, phase);
+                if (entry.isEmpty())
+                    continue; // a dial Delay does not have
+                destinations += phase == 0.0 ? 1 : 0;
+                const auto& range = table.parameter (entry.parameterIndex).getNormalisableRange();
+                EXPECT_TRUE (entry.value >= range.start && entry.value <= range.end)
+                    << "modulator " << d << " shape " << shape << " phase " << phase << ": " << entry.value;
+            }
+    }
+    EXPECT_GE (destinations, 3 * 9); // four dials, tone, dynamics, cuts and volume
+
+    // The Mix modulator acts inside the engine: the sound stays finite and under the ceiling.
+    playHead.set (0.0, 120.0, true);
+    for (int b = 0; b < 40; ++b)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                buffer.setSample (ch, i, 0.5f * std::sin (0.05f * (float) (b * blockSize + i)));
+        processor.processBlock (buffer, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)) && std::abs (buffer.getSample (ch, i)) <= 1.0f)
+                    << "block " << b << ": " << buffer.getSample (ch, i);
+    }
+    EXPECT_EQ (processor.getStep (kDial1, 1), -huge); // the stored steps themselves are left as they are
 }
 
 TEST_F (ModulatorProcessorTest, MovingModulatorsRunInShortSubBlocks)

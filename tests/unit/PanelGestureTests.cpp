@@ -153,6 +153,43 @@ TEST (PanelGestures, MouseEditsReachTheHostAsOneGestureEach)
     EXPECT_EQ (host.of (modDepthId (3)).begins, 1);
     EXPECT_TRUE (host.allWrapped());
 
+    // The rate stepper of a free-running modulator: a drag on its value, a held button and a click are one
+    // gesture each, however many values they run through.
+    processor.getParameterState().getParameter (modControlId (3, ModControl::sync))->setValueNotifyingHost (0.0f);
+    auto& rate = mods.rateStepper;
+    ASSERT_TRUE (rate.isVisible());
+    const auto rateId = modControlId (3, ModControl::rate);
+    const auto rateNow = [&] { return processor.getParameterState().getRawParameterValue (rateId)->load(); };
+    const float rateBefore = rateNow();
+    host.clear();
+    auto& value = rate.valueDisplay();
+    test::PanelMouse (value, rate).dragVertically (value.getLocalBounds().getCentre().toFloat(), -40.0f);
+    EXPECT_EQ (host.of (rateId).begins, 1);
+    EXPECT_GT (host.of (rateId).changes, 1);
+    EXPECT_GT (rateNow(), rateBefore);
+    EXPECT_TRUE (host.allWrapped());
+
+    host.clear();
+    const auto buttonCentre = rate.stepButton (1).getLocalBounds().getCentre().toFloat();
+    test::PanelMouse held (rate.stepButton (1), rate);
+    held.down (buttonCentre);
+    rate.timerCallback(); // the button repeats while held
+    rate.timerCallback();
+    held.up (buttonCentre);
+    EXPECT_FALSE (rate.isTimerRunning());
+    EXPECT_EQ (host.of (rateId).begins, 1);
+    EXPECT_EQ (host.of (rateId).changes, 3);
+    EXPECT_TRUE (host.allWrapped());
+
+    host.clear();
+    test::PanelMouse click (rate.stepButton (-1), rate);
+    click.down (buttonCentre);
+    click.up (buttonCentre);
+    EXPECT_EQ (host.of (rateId).begins, 1);
+    EXPECT_EQ (host.of (rateId).changes, 1);
+    EXPECT_TRUE (host.allWrapped());
+    EXPECT_EQ (host.parametersTouched(), 1u);
+
     // Random: a whole new sound, every parameter it writes in gestures of its own.
     host.clear();
     processor.setSpice (100.0f);

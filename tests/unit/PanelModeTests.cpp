@@ -7,7 +7,9 @@
 #include "support/PanelFixture.h"
 #include "support/PanelMouse.h"
 
+#include <functional>
 #include <set>
+#include <typeinfo>
 
 using namespace tinplate;
 
@@ -195,12 +197,25 @@ TEST_F (PanelModes, EveryControlIsNamedForScreenReaders)
     EXPECT_EQ (panel.knobFor ("fxLowCut")->getTitle(), "Low Cut");
     EXPECT_FALSE (panel.knobFor ("fxLowCut")->getDescription().isEmpty());
 
-    auto& m = panel.modulatorSection();
-    for (juce::Component* c : { static_cast<juce::Component*> (&m.shapeButton), static_cast<juce::Component*> (&m.depthKnob),
-                                static_cast<juce::Component*> (&m.destList), static_cast<juce::Component*> (&mode.modeCombo),
-                                static_cast<juce::Component*> (&panel.spice()), static_cast<juce::Component*> (&panel.randomAllButton()) })
+    // Every control anywhere in the panel, shown or not, on the panel and on the settings page.
+    const std::function<void (juce::Component&, juce::StringArray&)> sweep = [&] (juce::Component& parent,
+                                                                                   juce::StringArray& unnamed) {
+        for (auto* c : parent.getChildren())
+        {
+            const bool control = dynamic_cast<juce::Button*> (c) != nullptr || dynamic_cast<juce::Slider*> (c) != nullptr
+                                 || dynamic_cast<juce::ComboBox*> (c) != nullptr || dynamic_cast<juce::TextEditor*> (c) != nullptr;
+            if (control && (c->getTitle().isEmpty() || c->getDescription().isEmpty()))
+                unnamed.add ((c->getTitle().isNotEmpty() ? c->getTitle() : c->getName()) + " in "
+                             + parent.getTitle() + " (" + typeid (*c).name() + ")");
+            sweep (*c, unnamed);
+        }
+    };
+    for (bool settings : { false, true })
     {
-        EXPECT_FALSE (c->getTitle().isEmpty());
-        EXPECT_FALSE (c->getDescription().isEmpty()) << c->getTitle().toStdString();
+        panel.setSettingsOpen (settings);
+        juce::StringArray unnamed;
+        sweep (panel, unnamed);
+        EXPECT_TRUE (unnamed.isEmpty()) << unnamed.joinIntoString ("\n");
     }
+    panel.setSettingsOpen (false);
 }

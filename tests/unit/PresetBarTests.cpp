@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "automation/DemoController.h"
+#include "editor/FerrulePluginEditor.h"
 #include "editor/InlineDialog.h"
+#include "editor/PluginLookAndFeel.h"
 #include "editor/panel/BlendComponent.h"
 #include "editor/presets/PresetBarComponent.h"
 #include "editor/presets/PresetPanel.h"
 #include "support/MessagePump.h"
-
+#include "support/StandaloneWrapper.h"
 
 using namespace tinplate;
 using R = juce::Rectangle<int>;
@@ -57,6 +60,12 @@ protected:
     {
         panel = std::make_unique<BlendComponent> (*processor);
         panel->setSize (720, 572);
+        sentTicks.clear();
+        auto toPanel = bar().onStatus;
+        bar().onStatus = [this, toPanel] (const juce::String& text, int ticks) {
+            sentTicks.push_back (ticks);
+            toPanel (text, ticks);
+        };
     }
 
     PresetBarComponent& bar() { return panel->presetBarComponent(); }
@@ -87,6 +96,7 @@ protected:
     const juce::File folder;
     std::unique_ptr<FerruleAudioProcessor> processor = std::make_unique<FerruleAudioProcessor> (folder);
     std::unique_ptr<BlendComponent> panel;
+    std::vector<int> sentTicks; // durations the bar asked the status line for
 };
 } // namespace
 
@@ -151,7 +161,8 @@ TEST_F (PresetBarTest, NewInstanceShowsTheFirstPresetAndStepsWrapWithALoadMessag
     EXPECT_EQ (bar().selectedIndex(), (int) store().combined().size() - 1);
     EXPECT_EQ (bar().currentPresetId(), last.id);
     EXPECT_EQ (panel->statusText(), "Loaded preset: \"" + last.name + "\"");
-    EXPECT_NEAR (panel->statusTicksLeft(), 150, 2); // the 30 Hz timer may tick while messages are delivered
+    ASSERT_EQ (sentTicks.size(), 1u);
+    EXPECT_EQ (sentTicks.back(), 150);
     EXPECT_EQ (processor->getParameterState().getParameter ("mode")->getCurrentValueAsText(), "Soft"); // Clean Slate
 
     bar().step (1); // from the last back to the first
@@ -184,6 +195,69 @@ TEST_F (PresetBarTest, ReopenedEditorSelectsNothingAfterARestoreAndKeepsTheLastC
     bar().step (-1);
     deliverPendingMessages();
     EXPECT_EQ (bar().selectedIndex(), factoryCount() - 1);
+}
+
+TEST_F (PresetBarTest, TheOpenEditorFollowsPresetsChangedElsewhereWithoutLoadingOrStatus)
+{
+    FerrulePluginEditor editor (*processor);
+    auto& panelShown = editor.getPanel();
+    auto& shown = panelShown.presetBarComponent();
+    auto* heat = processor->getParameterState().getParameter ("heat");
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (PresetStore&)> change;
+        int index; // -1: nothing selected, -2: the first user preset
+        const char* saveText;
+    };
+    const Case cases[] = {
+        { "a load by a tour or a shot", [] (PresetStore& s) { s.load (18); }, 18, "Save" },
+        { "a save through the store", [] (PresetStore& s) { s.saveNew ("Mine"); }, -2, "Edit" },
+        { "a host restore", [&] (PresetStore&) { processor->setStateInformation (state.getData(), (int) state.getSize()); },
+          -1, "Save" },
+        { "a load after the restore", [] (PresetStore& s) { s.load (3); }, 3, "Save" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.change (processor->presetStore());
+        const auto status = panelShown.statusText();
+        heat->setValueNotifyingHost (heat->convertTo0to1 (33.0f)); // a load would overwrite this
+        editor.refreshFromProcessor();
+        const int expected = c.index == -2 ? factoryCount() : c.index;
+        EXPECT_EQ (shown.selectedIndex(), expected);
+        EXPECT_EQ (shown.currentPresetId(), processor->getCurrentPresetId());
+        EXPECT_EQ (shown.currentPresetId().isEmpty(), expected < 0);
+        EXPECT_EQ (shown.saveControl().getButtonText(), c.saveText);
+        EXPECT_FLOAT_EQ (processor->getParameterState().getRawParameterValue ("heat")->load(), 33.0f);
+        EXPECT_EQ (panelShown.statusText(), status);
+    }
+
+    // A tick with nothing new leaves a choice the user is making alone.
+    shown.nameBoxControl().setSelectedId (6, juce::dontSendNotification);
+    editor.refreshFromProcessor();
+    EXPECT_EQ (shown.selectedIndex(), 5);
+}
+
+TEST (PresetBarFollowing, ATourStepShowsItsPresetInTheBar)
+{
+    test::ScopedStandaloneWrapper standalone;
+    auto processor = std::make_unique<FerruleAudioProcessor> (juce::File());
+    processor->prepareToPlay (44100.0, 441);
+    auto editor = std::make_unique<FerrulePluginEditor> (*processor);
+    auto& demo = editor->demoController();
+    demo.setTourSources ({ { "demo_script_test.json", "Test",
+                             R"({"name": "Test", "steps": [{"preset": "Growler", "mix": 40}]})" } });
+    ASSERT_TRUE (demo.start()) << demo.lastError();
+    editor->refreshFromProcessor();
+    const auto& bar = editor->getPanel().presetBarComponent();
+    ASSERT_GE (bar.selectedIndex(), 0);
+    EXPECT_EQ (processor->presetStore().combined()[(size_t) bar.selectedIndex()].name, "Growler");
+    processor->setTransportMode (AuditionTransport::stopped);
+    editor.reset();
 }
 
 TEST_F (PresetBarTest, DialogOffersSaveAsForFactoryPresetsAndAllFourForUserPresets)
@@ -236,7 +310,8 @@ TEST_F (PresetBarTest, SaveOverwriteAndDeleteReachTheFileAndASecondInstance)
     EXPECT_EQ (bar().nameBoxControl().getText(), "Warm Pad");
     EXPECT_TRUE (processor->userTab);
     EXPECT_EQ (panel->statusText(), "Saved preset: \"Warm Pad\"");
-    EXPECT_NEAR (panel->statusTicksLeft(), 60, 2);
+    ASSERT_FALSE (sentTicks.empty());
+    EXPECT_EQ (sentTicks.back(), 60);
     otherStore.reload();
     ASSERT_EQ ((int) otherStore.combined().size(), factoryCount() + 1);
     EXPECT_EQ (otherStore.combined().back().id, id);
@@ -315,6 +390,7 @@ TEST_F (PresetBarTest, UnwritableFileIsReportedInsteadOfASavedMessage)
 TEST_F (PresetBarTest, PanelOpensUnderTheNameBoxOnTheRememberedTabAndLoadsThePick)
 {
     processor->presetStore().saveNew ("Mine");
+    processor->presetStore().load (0); // back on the first factory preset
     openEditor();
     bar().openPanel();
     auto* list = bar().openPresetPanel();
@@ -450,4 +526,44 @@ TEST (PresetPanelPaint, EmptyTabShowsItsNoteAndAShortListNeedsNoScrolling)
     EXPECT_EQ (two.list().getHeight(), 2 * PresetPanel::rowHeight);
     EXPECT_EQ (two.list().getViewport()->getViewHeight(), 2 * PresetPanel::rowHeight);
     EXPECT_FALSE (two.list().getVerticalScrollBar().isVisible());
+}
+
+TEST (PresetPanelPaint, BothTabsAreReadableOnEveryScheme)
+{
+    // Share of the pixels in the middle of a tab that stand out from the tab's own typical (median) colour:
+    // the text.
+    const auto textShare = [] (const juce::Image& image, R tab) {
+        const auto middle = tab.reduced (tab.getWidth() / 4, tab.getHeight() / 4);
+        std::vector<float> brightness;
+        for (int y = middle.getY(); y < middle.getBottom(); ++y)
+            for (int x = middle.getX(); x < middle.getRight(); ++x)
+                brightness.push_back (image.getPixelAt (x, y).getPerceivedBrightness());
+        auto sorted = brightness;
+        std::nth_element (sorted.begin(), sorted.begin() + (long) sorted.size() / 2, sorted.end());
+        const float typical = sorted[sorted.size() / 2];
+        const auto standing = std::count_if (brightness.begin(), brightness.end(),
+                                             [typical] (float b) { return std::abs (b - typical) > 0.35f; });
+        return (float) standing / (float) brightness.size();
+    };
+
+    for (const auto* scheme : { &FR::kLightScheme, &FR::kDarkScheme, &FR::kCreamScheme, &FR::kSteelScheme })
+    {
+        SCOPED_TRACE (scheme->name);
+        PluginLookAndFeel lf;
+        lf.setScheme (*scheme);
+        FR::applyScheme (lf, *scheme);
+        PresetPanel panel (*scheme, entries (3, 0), entries (2, 3), 1, false);
+        panel.setLookAndFeel (&lf);
+        panel.setBounds (0, 0, 300, 300);
+        panel.setAnchor ({ 10, 10, 200, 24 });
+        juce::Image image (juce::Image::ARGB, 300, 300, true);
+        {
+            juce::Graphics g (image);
+            g.fillAll (scheme->colour (0));
+            panel.paintEntireComponent (g, true);
+        }
+        for (bool user : { false, true })
+            EXPECT_GT (textShare (image, panel.tabButton (user).getBounds()), 0.05f) << (user ? "User" : "System");
+        panel.setLookAndFeel (nullptr);
+    }
 }

@@ -168,6 +168,9 @@ TEST (PresetFormat, ChoicesAcceptNamesThenNumbers)
         { R"({"mode": "Vowel"})", 13 }, { R"({"mode": "7"})", 7 },   { R"({"mode": "Bogus"})", 0 },
         { R"({"mode": 9})", 9 },        { R"({"mode": "-4"})", 0 },  { R"({"mode": 500})", 63 },
         { R"({"mode": "Unused 40"})", 39 },
+        // Numbers far outside any int hold at the ends instead of wrapping or overflowing a cast.
+        { R"({"mode": 1e30})", 63 },    { R"({"mode": -1e30})", 0 }, { R"({"mode": 1e400})", 63 },
+        { R"({"mode": "4294967296"})", 63 },
     };
     for (const auto& c : cases)
     {
@@ -193,6 +196,26 @@ TEST (PresetFormat, StepsTextIsClampedAndPaddedWithZeros)
     EXPECT_EQ (processor.getStep (11, 15), 1.0f); // the 17th and 18th are ignored
     EXPECT_EQ (rawParam (processor, modControlIndex (4, ModControl::on)), 1.0f);
     EXPECT_EQ (rawParam (processor, modControlIndex (11, ModControl::on)), 0.0f); // only steps given
+}
+
+TEST (PresetFormat, HugeNumbersHoldAtTheEndsOfEachRange)
+{
+    TestProcessor processor;
+    ASSERT_TRUE (applyPreset (processor, parse (R"({"mode": "Soft", "tone": {"heat": 1e300, "fxLowCut": -1e300},
+        "modulators": {"Dial 1": {"on": true, "bars": 1e30, "divider": -1e30, "rate": 1e400,
+                                  "steps": "1e300,-1e300,1e400"}}})")));
+    const auto& heat = processor.getParameterTable().parameter (param::heat).getNormalisableRange();
+    EXPECT_EQ (rawParam (processor, param::heat), heat.end);
+    const auto& lowCut = processor.getParameterTable().parameter (param::fxLowCut).getNormalisableRange();
+    EXPECT_EQ (rawParam (processor, param::fxLowCut), lowCut.start);
+    const auto& bars = processor.getParameterTable().parameter (modControlIndex (3, ModControl::bars));
+    EXPECT_EQ (choiceIndex (processor, modControlIndex (3, ModControl::bars)), bars.getNormalisableRange().end);
+    EXPECT_EQ (choiceIndex (processor, modControlIndex (3, ModControl::divider)), 0);
+    const auto& rate = processor.getParameterTable().parameter (modControlIndex (3, ModControl::rate));
+    EXPECT_EQ (rawParam (processor, modControlIndex (3, ModControl::rate)), rate.getNormalisableRange().end);
+    EXPECT_EQ (processor.getStep (3, 0), 1.0f);
+    EXPECT_EQ (processor.getStep (3, 1), -1.0f);
+    EXPECT_EQ (processor.getStep (3, 2), 1.0f);
 }
 
 TEST (PresetFormat, MembersOfTheWrongTypeAreConvertedAndStrangersIgnored)

@@ -235,6 +235,46 @@ TEST_F (PresetStoreTest, IdsHandedOutForRecordsWithoutOneStillWorkAfterOtherChan
     EXPECT_EQ (readUserFile()["presets"][0]["mode"].toString(), "Fold");
 }
 
+TEST_F (PresetStoreTest, RecordsStoredWithoutAnIdKeepOneIdInEveryInstanceAndSession)
+{
+    writeUserFile (R"({"presets": [{"name": "Hand Made", "mode": "Fold"}, {"name": "Hand Made", "mode": "Roar"},
+                                   {"id": "0000abcd", "name": "Kept"}]})");
+    const auto userIds = [] (const PresetStore& store) {
+        juce::StringArray ids;
+        for (size_t i = (size_t) store.factoryCount(); i < store.combined().size(); ++i)
+            ids.add (store.combined()[i].id);
+        return ids;
+    };
+    FerruleAudioProcessor first (folder);
+    const auto ids = userIds (first.presetStore());
+    ASSERT_EQ (ids.size(), 3);
+    EXPECT_TRUE (isEightHexDigits (ids[0]) && isEightHexDigits (ids[1])) << ids.joinIntoString (" ");
+    EXPECT_NE (ids[0], ids[1]);
+    EXPECT_EQ (ids[2], "0000abcd");
+    first.presetStore().reload();
+    EXPECT_EQ (userIds (first.presetStore()), ids);
+
+    // Another instance, or the next session, reads the same ids; reading writes nothing back.
+    {
+        FerruleAudioProcessor later (folder);
+        EXPECT_EQ (userIds (later.presetStore()), ids);
+        EXPECT_FALSE (readUserFile()["presets"][0].hasProperty ("id"));
+    }
+
+    // The next save writes down the ids the list has used all along.
+    first.presetStore().saveNew ("Other");
+    const auto presets = readUserFile()["presets"];
+    ASSERT_EQ (presets.size(), 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (presets[i]["id"].toString(), ids[i]);
+
+    // An id the file stores for another record is never handed out again.
+    writeUserFile (R"({"presets": [{"name": "Hand Made"}, {"id": ")" + ids[0] + R"(", "name": "Taken"}]})");
+    first.presetStore().reload();
+    EXPECT_EQ (userIds (first.presetStore())[1], ids[0]);
+    EXPECT_NE (userIds (first.presetStore())[0], ids[0]);
+}
+
 TEST_F (PresetStoreTest, ASaveThatCannotBeWrittenReportsFailure)
 {
     folder.getParentDirectory().createDirectory();
@@ -250,26 +290,77 @@ TEST_F (PresetStoreTest, ASaveThatCannotBeWrittenReportsFailure)
     folder.deleteFile();
 }
 
+TEST_F (PresetStoreTest, ChangesThatCouldNotBeWrittenSurviveRereadsAndReachTheFileWithTheNextWrite)
+{
+    FerruleAudioProcessor processor (folder);
+    auto& store = processor.presetStore();
+    folder.getParentDirectory().createDirectory();
+    folder.replaceWithText ("a file where the folder should be"); // nothing can be written now
+
+    const auto kept = store.saveNew ("Kept");
+    const auto dropped = store.saveNew ("Dropped");
+    EXPECT_TRUE (store.lastWriteFailed());
+    EXPECT_TRUE (store.remove (dropped));
+    EXPECT_TRUE (store.overwrite (kept, "Kept Again"));
+    store.reload();
+    // Every reread (each change, and the reload) found no file; the unwritten changes still stand.
+    EXPECT_EQ (userNames (store), juce::StringArray ({ "Kept Again" }));
+
+    // Writable again, and meanwhile another instance has written a preset of its own.
+    folder.deleteFile();
+    writeUserFile (R"({"presets": [{"id": "0000beef", "name": "Theirs", "mode": "Fold"}]})");
+    EXPECT_FALSE (store.saveNew ("Written").isEmpty());
+    EXPECT_FALSE (store.lastWriteFailed());
+    EXPECT_EQ (userNames (store), juce::StringArray ({ "Theirs", "Kept Again", "Written" }));
+    const auto presets = readUserFile()["presets"];
+    ASSERT_EQ (presets.size(), 3);
+    EXPECT_EQ (presets[1]["id"].toString(), kept);
+
+    // Once written, a change is the file's like any other: another instance's delete is not undone.
+    writeUserFile (R"({"presets": [{"id": "0000beef", "name": "Theirs", "mode": "Fold"}]})");
+    store.reload();
+    EXPECT_EQ (userNames (store), juce::StringArray ({ "Theirs" }));
+}
+
 TEST_F (PresetStoreTest, TheProgramHostsListIsNamedAfterTheCurrentPreset)
 {
     FerruleAudioProcessor processor (folder);
     auto& store = processor.presetStore();
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getProgramName (0), "Delay Tinplate");
+    EXPECT_EQ (processor.getCurrentPresetId(), store.combined()[0].id);
     ASSERT_TRUE (store.load (18));
     EXPECT_EQ (processor.getProgramName (0), "Warm Up");
+    EXPECT_EQ (processor.getCurrentPresetId(), store.combined()[18].id);
     const auto id = store.saveNew (" Mine ");
     EXPECT_EQ (processor.getProgramName (0), "Mine");
+    EXPECT_EQ (processor.getCurrentPresetId(), id);
     ASSERT_TRUE (store.overwrite (id, "Mine Too"));
     EXPECT_EQ (processor.getProgramName (0), "Mine Too");
+    const auto changes = processor.currentPresetChanges();
     EXPECT_FALSE (store.load (99));
     EXPECT_EQ (processor.getProgramName (0), "Mine Too");
+    EXPECT_EQ (processor.getCurrentPresetId(), id);
+
+    // Deleting another preset leaves the current one; deleting the current one leaves none.
+    const auto other = store.saveNew ("Other");
+    ASSERT_TRUE (store.overwrite (id, "Mine Too"));
+    ASSERT_TRUE (store.remove (other));
+    EXPECT_EQ (processor.getCurrentPresetId(), id);
+    ASSERT_TRUE (store.remove (id));
+    EXPECT_TRUE (processor.getCurrentPresetId().isEmpty());
+    EXPECT_EQ (processor.getProgramName (0), "Tinplate");
+    EXPECT_GT (processor.currentPresetChanges(), changes);
 
     // A restored state need not be any preset: the program takes the product's name.
+    ASSERT_TRUE (store.load (18));
+    const auto beforeRestore = processor.currentPresetChanges();
     juce::MemoryBlock state;
     processor.getStateInformation (state);
     processor.setStateInformation (state.getData(), (int) state.getSize());
     EXPECT_EQ (processor.getProgramName (0), "Tinplate");
+    EXPECT_TRUE (processor.getCurrentPresetId().isEmpty());
+    EXPECT_GT (processor.currentPresetChanges(), beforeRestore);
     EXPECT_TRUE (processor.getProgramName (1).isEmpty());
 }
 

@@ -221,6 +221,10 @@ TEST (ModulatorTexts, LengthStepAndRate)
     EXPECT_EQ (rateText (2.5), "2.50");
     const std::tuple<double, int, double> steps[] = {
         { 0.2, -1, 0.199 }, { 0.2, 1, 0.21 }, { 5.0, -1, 4.99 }, { 5.0, 1, 5.1 }, { 0.5, 1, 0.51 }, { 0.001, 1, 0.002 },
+        // Values read back from the float parameter sit a hair off the grid and still step by one.
+        { (double) 0.73f, -1, 0.72 }, { (double) 0.73f, 1, 0.74 }, { (double) 12.3f, -1, 12.2 }, { (double) 0.147f, -1, 0.146 },
+        // Values between grid points go to the next one in the direction.
+        { 0.735, -1, 0.73 }, { 0.735, 1, 0.74 },
     };
     for (const auto& [x, direction, expected] : steps)
         EXPECT_NEAR (rateStep (x, direction), expected, 1e-9) << x << " " << direction;

@@ -3,6 +3,7 @@
 #include "editor/PluginLookAndFeel.h"
 #include "editor/SettingsViewComponent.h"
 #include "editor/panel/BlendComponent.h"
+#include "editor/panel/PanelLookAndFeels.h"
 
 using namespace tinplate;
 using R = juce::Rectangle<int>;
@@ -133,9 +134,22 @@ TEST (SettingsViewInPanel, GearOpensAPluginPageAndSmoothingReachesTheParameter)
     auto& view = panel.settingsPage();
     EXPECT_FALSE (view.isVisible());
 
+    auto& gear = panel.settingsGearButton();
+    const auto gearBounds = gear.getBounds();
+    EXPECT_EQ (gearBounds.getWidth(), 24);
     panel.setSettingsOpen (true);
     EXPECT_TRUE (view.isVisible());
     EXPECT_TRUE (view.isDesktop());
+
+    // The gear reads "Back" now: wide enough for the word, grown leftwards, and the top bar makes room.
+    const auto back = gear.getBounds();
+    EXPECT_EQ (gear.getTitle(), "Back");
+    EXPECT_GE ((float) back.getWidth(), GearButtonLookAndFeel::labelFont().getStringWidthFloat ("Back") + 8.0f);
+    EXPECT_EQ (back.getRight(), gearBounds.getRight());
+    const auto& top = panel.currentLayout();
+    EXPECT_EQ (top.random.getRight() + 6, back.getX());
+    EXPECT_LE (top.presetBar.getRight(), top.spiceLabel.getX());
+    EXPECT_EQ (panel.randomAllButton().getBounds(), top.random);
     EXPECT_FALSE (view.tempoControl().isVisible()) << "a plug-in has no tempo of its own";
     EXPECT_FALSE (view.inputControl().isVisible());
     EXPECT_EQ (view.getBounds(), panel.currentLayout().settingsView);
@@ -151,4 +165,6 @@ TEST (SettingsViewInPanel, GearOpensAPluginPageAndSmoothingReachesTheParameter)
     EXPECT_EQ (chosen, 2);
     panel.setSettingsOpen (false);
     EXPECT_FALSE (view.isVisible());
+    EXPECT_EQ (gear.getBounds(), gearBounds);
+    EXPECT_EQ (gear.getTitle(), "Settings");
 }

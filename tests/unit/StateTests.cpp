@@ -4,6 +4,8 @@
 #include "core/ParameterLayout.h"
 #include "plugin/PluginState.h"
 
+#include <limits>
+
 using namespace tinplate;
 using namespace tinplate::testing;
 
@@ -266,4 +268,61 @@ TEST (PluginState, NonFiniteNumbersInAStateKeepTheCurrentValues)
     EXPECT_EQ (processor.getStep (2, 2), 0.25f);
     EXPECT_EQ (processor.getSpice(), 50.0f);
     EXPECT_EQ (processor.getTempo(), 120.0);
+}
+
+TEST (PluginState, NumbersBeyondAnIntOrAFloatHoldAtTheEdgeInsteadOfWrapping)
+{
+    TestProcessor processor;
+    restore (processor, stateFromXml (R"(<Tinplate><PARAM id="heat" value="1e300"/>
+                                         <StepSequencer s0="1e300" s1="-1e300"/>
+                                         <UIPrefs theme="99999999999" inputChannels="4294967297" spice="1e300"/></Tinplate>)"));
+    EXPECT_EQ (rawParam (processor, param::heat), processor.getParameterTable().parameter (param::heat).getNormalisableRange().end);
+    EXPECT_EQ (processor.getStep (0, 0), std::numeric_limits<float>::max());
+    EXPECT_EQ (processor.getStep (0, 1), -std::numeric_limits<float>::max());
+    EXPECT_EQ (processor.getTheme(), std::numeric_limits<int>::max()); // kept as stored, as far as an int goes
+    EXPECT_EQ (processor.getInputChannelMode(), 2);
+    EXPECT_EQ (processor.getSpice(), 100.0f);
+}
+
+TEST (PluginState, TextThatIsNotUtf8IsRefusedBeforeItIsRead)
+{
+    // Bytes that are not UTF-8 inside a quoted value: JUCE's XML reader ran past the end of its text on
+    // this block (found by fuzzing), and read whatever lay there as part of the state.
+    TestProcessor processor;
+    setParam (processor, param::heat, 33.0f);
+    const auto before = saveState (processor);
+    juce::MemoryOutputStream text;
+    text << R"(<Tinplate><PARAM id="mode" value="17"/><StepSequencer s0="3.)";
+    for (int i = 0; i < 60; ++i)
+        text.writeByte ((char) 0xff);
+    text << R"(5" s1="-2"/><ModeName name="Scrub"/></Tinplate>)";
+    juce::MemoryOutputStream block;
+    block.writeInt (0x21324356); // the marker copyXmlToBinary writes
+    block.writeInt ((int) text.getDataSize());
+    block.write (text.getData(), text.getDataSize());
+    block.writeByte (0);
+
+    processor.setStateInformation (block.getData(), (int) block.getDataSize());
+    EXPECT_FALSE (processor.stateRestored);
+    EXPECT_EQ (saveState (processor), before);
+
+    // The same text with a real two-byte character in place of the bad bytes restores.
+    const auto valid = stateFromXml (juce::String::fromUTF8 (R"(<Tinplate><PARAM id="heat" value="10"/><ModeName name="caf)"
+                                                             "\xc3\xa9"
+                                                             R"("/></Tinplate>)"));
+    restore (processor, valid);
+    EXPECT_TRUE (processor.stateRestored);
+    EXPECT_EQ (rawParam (processor, param::heat), 10.0f);
+}
+
+TEST (PluginState, AttributesGivenTwiceCountOnceAndTheStateSettles)
+{
+    TestProcessor processor;
+    restore (processor, stateFromXml (R"(<Tinplate><PARAM id="mode" id="dlyTime" value="7" value="375"/>
+                                         <PARAM id="warmth" value="39" value="12"/></Tinplate>)"));
+    EXPECT_EQ (rawParam (processor, param::mode), 7.0f);
+    EXPECT_EQ (rawParam (processor, param::heat), 39.0f);
+    const auto first = saveState (processor);
+    restore (processor, first);
+    EXPECT_EQ (saveState (processor), first);
 }

@@ -66,7 +66,7 @@ class SkinPieces : public juce::Component
 public:
     explicit SkinPieces (const FR::Scheme& s) : scheme (s)
     {
-        setSize (760, s.style == 2 ? 600 : 330);
+        setSize (s.style == 2 ? 900 : 760, s.style == 2 ? 600 : 330);
     }
 
     void paint (juce::Graphics& g) override
@@ -126,7 +126,8 @@ public:
             const float w = scheme.style == 2 ? 30.0f : 27.0f;
             const float h = w * skin.stepThumbAspect (scheme);
             const float v = (float) (i - 2) / 3.0f;
-            skin.drawStepThumb (g, { x + 17 - w / 2, (float) y + 39 - v * 39 - h / 2, w, h }, scheme, i);
+            const float travel = 39 - h / 2; // the thumb stays on its rail
+            skin.drawStepThumb (g, { x + 17 - w / 2, (float) y + 39 - v * travel - h / 2, w, h }, scheme, i);
             x += 40;
         }
         caption ("step sliders", 10, (float) y + 82, 240);

@@ -15,13 +15,23 @@ from knob_pieces import BASE_SET, DERIVED, PIECES
 from shading import blur
 
 
+def edge_fade(h, w, share=0.08):
+    """1 inside, falling smoothly to 0 over the outer share of each side: a shadow that the camera's
+    frame cuts off would otherwise end in a hard edge at the image border."""
+    def ramp(n):
+        x = np.arange(n, dtype=np.float32)
+        r = np.clip(np.minimum(x + 0.5, n - 0.5 - x) / max(1.0, share * n), 0, 1)
+        return r * r * (3 - 2 * r)
+    return ramp(h)[:, None] * ramp(w)[None, :]
+
+
 def clean_shadow(img):
     rgba = np.asarray(img.convert("RGBA"), np.float32) / 255.0
     alpha = rgba[..., 3]
     solid = Image.fromarray(((alpha > 0.98) * 255).astype(np.uint8), "L").filter(ImageFilter.MaxFilter(5))
     solid = np.asarray(solid, np.float32) / 255.0
     smooth = blur(alpha, max(1.5, 0.012 * max(alpha.shape)))
-    shadow = np.clip((smooth - 0.035) / 0.965, 0, 1)
+    shadow = np.clip((smooth - 0.035) / 0.965, 0, 1) * edge_fade(*alpha.shape)
     out = rgba.copy()
     out[..., 3] = solid * alpha + (1 - solid) * shadow
     out[..., :3] *= solid[..., None]

@@ -15,6 +15,10 @@ from shading import (FONT_BOLD, blur, brushed, circle_mask, compose_shadow, drop
                      rounded_rect_mask, specular, text_mask, text_width, to_image)
 
 INK = (0.16, 0.14, 0.12)
+# Faceplate tones: mid tones near each scheme's window colour, so that the dark printed labels and the
+# light labels the panel draws over the plate both read.
+PLATE_TONE = {"cream": (0.56, 0.50, 0.42), "steel": (0.54, 0.53, 0.50)}
+PLATE_INK = {"cream": (0.15, 0.115, 0.09), "steel": (0.11, 0.10, 0.09)}
 DESIGN = (720, 572)  # the desktop panel the faceplates are laid out for
 
 
@@ -63,6 +67,10 @@ LEVEL_LABELS = [("Vol", (R0 - 80, T + 44, 64, 12)), ("Clip", (R0 - 80, T + 99, 6
                 ("In", (L + 484, T + 95, 38, 16)), ("Out", (L + 526, T + 95, 38, 16))]
 SMALL_KNOBS = [(R0 - 48, T + 26), (R0 - 48, T + 81)]
 METERS = [(L + 493, T + 19, 20, 75), (L + 536, T + 18, 20, 75)]
+# The row under the sixteen step sliders where the panel writes the step numbers (grey, the playhead's in
+# the accent colour): Cream prints a dark scale strip there, so that both read on the mid-tone enamel.
+STEP_VIEW = (L + 10, T3 + 8 + 38, 654, 106)
+STEP_NUMBERS = (STEP_VIEW[0] + 2 - 3, STEP_VIEW[1] + STEP_VIEW[3] - 15, 16 * 35 + 15 * 6 + 6, 15)
 
 
 # --------------------------------------------------------------------------------------------------
@@ -77,7 +85,7 @@ def faceplate(style, width, height, to_image_xy):
 
     h, w = height, width
     steel = style == "steel"
-    base = np.array([0.71, 0.70, 0.67] if steel else [0.89, 0.84, 0.74], np.float32)
+    base = np.array(PLATE_TONE[style], np.float32)
     grain = brushed(h, w, 11, streak=w / 6, amount=0.03) if steel else enamel(h, w, 7, amount=0.02)
 
     height_field = np.zeros((h, w), np.float32)
@@ -138,8 +146,12 @@ def faceplate(style, width, height, to_image_xy):
     for m in screw_masks:
         rgb = rgb * (1 - 0.25 * m[..., None])
 
+    if not steel:
+        strip = rounded_rect_mask(h, w, rect(STEP_NUMBERS), 4 * sx, soft=1.2)
+        rgb = engrave(rgb, strip, colour=(0.19, 0.16, 0.13), strength=0.92)
+
     # Printed section titles, and on Steel the labels the panel leaves to the plate.
-    ink = np.array([0.13, 0.12, 0.11] if steel else [0.30, 0.22, 0.17], np.float32)
+    ink = np.array(PLATE_INK[style], np.float32)
     for name, r in SECTIONS.items():
         if name in ("top", "status"):
             continue

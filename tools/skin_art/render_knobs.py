@@ -4,8 +4,8 @@
 #
 #   blender -b --factory-startup --python render_knobs.py -- OUT_DIR SAMPLES MAX_SIDE [NAME ...]
 #
-# Pieces larger than MAX_SIDE are rendered smaller (the panel never shows them bigger than about
-# 300 px) and brought to their final size by the finisher. The pointer is painted by the plug-in,
+# Pieces larger than MAX_SIDE are rendered at that size and brought to their final size by the
+# finisher; the panel never shows a dial larger than about 360 px. The pointer is painted by the plug-in,
 # so every piece is round-symmetric and carries no mark of its own.
 import math
 import os
@@ -16,7 +16,7 @@ import bpy
 argv = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
 OUT_DIR = argv[0] if argv else "/tmp/skin_knobs"
 SAMPLES = int(argv[1]) if len(argv) > 1 else 24
-MAX_SIDE = int(argv[2]) if len(argv) > 2 else 480  # longest rendered side; the finisher resizes to the final size
+MAX_SIDE = int(argv[2]) if len(argv) > 2 else 720  # longest rendered side; the finisher resizes to the final size
 ONLY = set(argv[3:])
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))

@@ -142,7 +142,7 @@ void BlendComponent::buildTopBar()
     settingsButton.setLookAndFeel (&gearLookAndFeel);
     setArt (settingsButton, "settings_png");
     settingsButton.onClick = [this] { setSettingsOpen (! settingsOpen); };
-    settingsButton.setTitle ("Settings");
+    describeSettingsButton();
     addAndMakeVisible (settingsButton);
 }
 
@@ -301,6 +301,7 @@ PanelLayoutInputs BlendComponent::layoutInputs() const
     in.modulatorTitleWidth = (int) std::ceil (titleFont().getStringWidthFloat ("MODULATOR"));
     in.scheme = scheme().style;
     in.knobArt = drawsArt();
+    in.settingsWidth = settingsOpen ? GearButtonLookAndFeel::labelModeWidth() : 24;
     in.textWidth = [] (const juce::String& text) {
         return (int) std::ceil (FR::makeFont (14.0f).getStringWidthFloat (text)) + 10;
     };
@@ -581,6 +582,13 @@ std::vector<juce::Component*> BlendComponent::panelControls()
     return controls;
 }
 
+void BlendComponent::describeSettingsButton()
+{
+    settingsButton.setTitle (settingsOpen ? "Back" : "Settings");
+    settingsButton.setDescription (settingsOpen ? "Closes the settings page and shows the controls again"
+                                                : "Opens the settings page: colour scheme, smoothing shape, build and manual");
+}
+
 void BlendComponent::setSettingsOpen (bool open)
 {
     if (open == settingsOpen)
@@ -596,6 +604,8 @@ void BlendComponent::setSettingsOpen (bool open)
     }
     settingsView.setVisible (open);
     gearLookAndFeel.labelMode = open;
+    describeSettingsButton();
+    resized(); // "Back" needs a wider button than the gear
     updateForMode();
     settingsButton.repaint();
     repaint();

@@ -61,6 +61,7 @@ public:
     const ModulationRings& rings() const noexcept { return modulationRings; }
     juce::Slider& spice() noexcept { return spiceKnob; }
     juce::Button& randomAllButton() noexcept { return randomButton; }
+    juce::Button& settingsGearButton() noexcept { return settingsButton; }
 
     //==============================================================================
     juce::String statusText() const { return statusLine.getText(); }
@@ -102,6 +103,7 @@ private:
 
     void buildTopBar();
     void buildPresetBar();
+    void describeSettingsButton();
     void buildSettingsView();
     void configureSettingsView();
     void buildLevels();

@@ -120,6 +120,7 @@ void ModeControls::buildDials()
 
         if (auto* parameter = parameters.getParameter (entry.parameterId))
         {
+            knob.setTitle (parameter->getName (64)); // until a mode shows it under its slot's label
             attachments.push_back (std::make_unique<juce::SliderParameterAttachment> (*parameter, knob, parameters.undoManager));
             knob.setTextValueSuffix (unitSuffixFor (entry.parameterId));
         }

@@ -73,6 +73,7 @@ ModulatorSection::ModulatorSection (FerruleAudioProcessor& p, PanelHost& h)
 
 ModulatorSection::~ModulatorSection()
 {
+    endRateGesture();
     masterAttachment.reset();
     onAttachment.reset();
     syncAttachment.reset();
@@ -164,9 +165,23 @@ void ModulatorSection::buildControls()
     rateStepper.setRange (0.001, 20.0, 0.001);
     rateStepper.setTextFromValue ([] (double v) { return rateText (v) + " Hz"; });
     rateStepper.stepFunction = [] (double v, int direction) { return rateStep (v, direction); };
+    // A held button or a drag on the value is one host gesture from press to release.
+    rateStepper.onGestureStart = [this] {
+        if (rateAttachment != nullptr && ! rateGestureOpen)
+        {
+            rateAttachment->beginGesture();
+            rateGestureOpen = true;
+        }
+    };
+    rateStepper.onGestureEnd = [this] { endRateGesture(); };
     rateStepper.onValueChange = [this] (double v) {
         if (rateAttachment != nullptr)
-            rateAttachment->setValueAsCompleteGesture ((float) v);
+        {
+            if (rateGestureOpen)
+                rateAttachment->setValueAsPartOfGesture ((float) v);
+            else
+                rateAttachment->setValueAsCompleteGesture ((float) v);
+        }
         host.showStatus (composeHelpLine ("Rate: " + rateText (v) + " Hz", "modRate"), kTicks);
     };
 
@@ -205,6 +220,9 @@ void ModulatorSection::buildControls()
     describe (destNext, "Next modulator", "action.editModulator");
     describe (destList, "Modulator", "action.editModulator");
     destList.setDescription ("Chooses which modulator this section edits: the control it moves.");
+    destPrev.setDescription ("Edits the modulator before this one.");
+    destNext.setDescription ("Edits the modulator after this one.");
+    describe (modOn, "Modulator on", "action.modOn");
     describe (shiftLeft, "Shift steps left", "action.shiftLeft");
     describe (shiftRight, "Shift steps right", "action.shiftRight");
     describe (flipButton, "Flip", "action.flipSteps");
@@ -323,8 +341,16 @@ void ModulatorSection::selectModulator (int k)
         host.showStatus (composeHelpLine ("Editing the " + label + " modulator", "action.editModulator"), kTicks);
 }
 
+void ModulatorSection::endRateGesture()
+{
+    if (rateGestureOpen && rateAttachment != nullptr)
+        rateAttachment->endGesture();
+    rateGestureOpen = false;
+}
+
 void ModulatorSection::bindSelected()
 {
+    endRateGesture(); // a rebind in the middle of a drag closes what the old modulator opened
     onAttachment.reset();
     syncAttachment.reset();
     barsAttachment.reset();

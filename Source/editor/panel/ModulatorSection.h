@@ -96,6 +96,7 @@ private:
     void switchSelectedOn();
     void showTiming();
     void buildControls();
+    void endRateGesture();
 
     FerruleAudioProcessor& processor;
     juce::AudioProcessorValueTreeState& parameters;
@@ -108,6 +109,7 @@ private:
     std::unique_ptr<ChoiceAttachment> barsAttachment, divAttachment;
     std::unique_ptr<juce::SliderParameterAttachment> depthAttachment, smoothingAttachment;
     std::unique_ptr<juce::ParameterAttachment> rateAttachment;
+    bool rateGestureOpen = false;
 
     JUCE_DECLARE_NON_COPYABLE (ModulatorSection)
 };

@@ -112,7 +112,7 @@ PanelLayout desktopPanelLayout (R bounds, const PanelLayoutInputs& in)
     p.modeCombo = { L + 38, y0, juce::jmax (0, juce::jmin (in.modeComboWidth, visibleColumn - 50)), 24 };
     p.modeNext = { p.modeCombo.getRight() + 2, y0, 24, 24 };
     int right = L + visibleColumn - 12;
-    p.settings = { right - 24, y0, 24, 24 };
+    p.settings = { right - in.settingsWidth, y0, in.settingsWidth, 24 };
     right = p.settings.getX() - 6;
     p.random = { right - 62, y0, 62, 24 };
     right = p.random.getX() - 4;
@@ -214,7 +214,7 @@ PanelLayout phonePanelLayout (R bounds, const PanelLayoutInputs& in)
         p.modeNext = { p.modeCombo.getRight() + 2, y0, 24, 24 };
         const int y1 = twoRows ? y0 + 30 : y0;
         int right = row.getRight();
-        p.settings = { right - 24, y0, 24, 24 };
+        p.settings = { right - in.settingsWidth, y0, in.settingsWidth, 24 };
         right = twoRows ? right : p.settings.getX() - 6;
         p.random = { right - 62, y1, 62, 24 };
         p.spiceKnob = { p.random.getX() - 4 - spiceSize, y1 + 12 - spiceSize / 2, spiceSize, spiceSize };

@@ -41,6 +41,7 @@ struct PanelLayoutInputs
     int modulatorTitleWidth = 76;      // "MODULATOR" in the title font, rounded up
     int scheme = 0;                    // style: 0 flat, 1 cream, 2 steel
     bool knobArt = false;              // the scheme paints its faceplate and image knobs here
+    int settingsWidth = 24;            // the gear; wider while it reads "Back" on the settings page
     std::function<int (const juce::String&)> textWidth; // label widths for the art bottom row
 };
 

@@ -136,12 +136,22 @@ juce::Path GearButtonLookAndFeel::gearPath (juce::Rectangle<float> b)
     return gear;
 }
 
+juce::Font GearButtonLookAndFeel::labelFont()
+{
+    return FR::makeFont (13.0f, juce::Font::bold);
+}
+
+int GearButtonLookAndFeel::labelModeWidth()
+{
+    return juce::jmax (24, (int) std::ceil (labelFont().getStringWidthFloat ("Back")) + 14);
+}
+
 void GearButtonLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
     g.setColour (button.findColour (juce::TextButton::textColourOffId));
     if (labelMode)
     {
-        g.setFont (FR::makeFont (13.0f, juce::Font::bold));
+        g.setFont (labelFont());
         g.drawText ("Back", button.getLocalBounds(), juce::Justification::centred, false);
         return;
     }

@@ -36,6 +36,10 @@ public:
 
     /** The gear outline with its hole, for a button of this size. */
     static juce::Path gearPath (juce::Rectangle<float> bounds);
+
+    /** "Back", what the button reads while the settings page is open, and the width it needs for it. */
+    static juce::Font labelFont();
+    static int labelModeWidth();
 };
 
 /** Every knob of the panel: flat dot knobs, or image knobs on a skin, with modulation rings. */

@@ -137,13 +137,19 @@ juce::String rateText (double hertz)
 
 double rateStep (double x, int direction)
 {
+    // A rate read back from the float parameter lies up to a few millionths of a step off its grid point
+    // (0.73f is 73.0000019 hundredths): count it as on the point, or "-" would land on the same value.
+    const auto onGrid = [x] (double q) {
+        const double n = x / q, nearest = std::round (n);
+        return std::abs (n - nearest) < 1.0e-4 ? nearest : n;
+    };
     if (direction < 0)
     {
         const double q = x <= 0.2 ? 0.001 : x <= 5.0 ? 0.01 : 0.1;
-        return std::ceil (x / q - 1.000001) * q;
+        return std::ceil (onGrid (q) - 1.000001) * q;
     }
     const double q = x < 0.2 ? 0.001 : x < 5.0 ? 0.01 : 0.1;
-    return std::floor (x / q + 1.000001) * q;
+    return std::floor (onGrid (q) + 1.000001) * q;
 }
 
 } // namespace tinplate

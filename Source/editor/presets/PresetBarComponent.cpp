@@ -46,21 +46,9 @@ PresetBarComponent::PresetBarComponent (FerruleAudioProcessor& p) : processor (p
     for (auto* b : { &previousButton, &nextButton, &saveButton })
         addAndMakeVisible (*b);
 
-    const auto memory = processor.presetBarMemory; // read before the list below updates it
-    const auto& records = processor.presetStore().combined();
-    refreshList();
-    if (memory.set)
-    {
-        // A reopened editor shows what the bar showed last.
-        currentId = memory.id;
-        refreshList();
-    }
-    else if (! processor.stateRestored && ! records.empty())
-    {
-        nameBox.setSelectedId (1, juce::dontSendNotification);
-        currentId = records.front().id;
-        updateSaveButtonText();
-    }
+    // A fresh instance has its first preset loaded, a restored one none; a reopened editor shows whatever
+    // was loaded last, by this bar or anyone else.
+    showPreset (processor.getCurrentPresetId());
 }
 
 PresetBarComponent::~PresetBarComponent()
@@ -133,7 +121,15 @@ bool PresetBarComponent::isUserIndex (int index) const noexcept
 void PresetBarComponent::updateSaveButtonText()
 {
     saveButton.setButtonText (isUserIndex (selectedIndex()) ? "Edit" : "Save");
-    processor.presetBarMemory = { true, currentId };
+}
+
+void PresetBarComponent::showPreset (const juce::String& id)
+{
+    currentId = id;
+    refreshList();
+    if (currentId.isEmpty())
+        nameBox.setSelectedId (0, juce::dontSendNotification);
+    updateSaveButtonText();
 }
 
 void PresetBarComponent::refreshList()

@@ -46,6 +46,8 @@ public:
 
     /** Rebuilds the name box from the store and selects the current preset, without loading anything. */
     void refreshList();
+    /** Shows the preset with this id as the current one (none when empty or unknown): no load, no status. */
+    void showPreset (const juce::String& id);
     /** Steps to the previous (-1) or next (+1) preset, wrapping; the load follows asynchronously. */
     void step (int direction);
     void openPanel();

@@ -1,5 +1,9 @@
 #include "editor/presets/PresetPanel.h"
 
+#include "editor/ArtKeys.h"
+#include "editor/PluginLookAndFeel.h"
+#include "editor/SkeuomorphicSkin.h"
+
 namespace tinplate
 {
 
@@ -14,6 +18,8 @@ PresetPanel::PresetPanel (const FR::Scheme& s, std::vector<Entry> systemEntries,
     setWantsKeyboardFocus (true);
     setInterceptsMouseClicks (true, true);
 
+    // On a skinned scheme the tabs are metal or enamel plates: ink on both, and the shown one pressed in.
+    platedTabs = scheme.isSkinned() && FR::skinReady (FR::SkeuomorphicSkin::acquire().get());
     for (auto* tab : { &systemTab, &userTab })
     {
         const bool user = tab == &userTab;
@@ -22,8 +28,9 @@ PresetPanel::PresetPanel (const FR::Scheme& s, std::vector<Entry> systemEntries,
         tab->setWantsKeyboardFocus (false);
         tab->setColour (juce::TextButton::buttonColourId, scheme.colour (4));
         tab->setColour (juce::TextButton::buttonOnColourId, scheme.colour (6));
-        tab->setColour (juce::TextButton::textColourOffId, scheme.colour (7));
-        tab->setColour (juce::TextButton::textColourOnId, scheme.colour (6).contrasting (0.9f));
+        tab->setColour (juce::TextButton::textColourOffId, platedTabs ? scheme.inkColour() : scheme.colour (7));
+        tab->setColour (juce::TextButton::textColourOnId,
+                        platedTabs ? scheme.inkColour() : scheme.colour (6).contrasting (0.9f));
         tab->onClick = [this, user] { showTab (user); };
         addAndMakeVisible (*tab);
     }
@@ -64,6 +71,15 @@ void PresetPanel::showTab (bool user)
     userShown = user;
     systemTab.setToggleState (! user, juce::dontSendNotification);
     userTab.setToggleState (user, juce::dontSendNotification);
+    if (platedTabs)
+        for (auto* tab : { &systemTab, &userTab })
+        {
+            if (tab->getToggleState())
+                tab->getProperties().set (FR::key::buttonPressed, true);
+            else
+                tab->getProperties().remove (FR::key::buttonPressed);
+            tab->repaint();
+        }
 
     listBox.deselectAllRows();
     listBox.updateContent();

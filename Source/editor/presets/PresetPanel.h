@@ -70,6 +70,7 @@ private:
     bool userShown = false;
     int remembered = -1;
     juce::TextButton systemTab { "System" }, userTab { "User" };
+    bool platedTabs = false;
     juce::ListBox listBox { "presets" };
     juce::Rectangle<int> anchor, panel;
     int bottomLimit = 0;
