@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; does nothing when all are present.
 # Prints one line of what it installs; apt's own log goes to a file, shown only when apt fails.
-# --sanitizers adds what make fuzz and make tsan need (clang with its sanitizer and libFuzzer runtimes).
+# --sanitizers adds what make fuzz and make tsan need (clang with its sanitizer and libFuzzer runtimes);
+# --measuring what the scripts in bench/ use (valgrind for instruction counts, NumPy to compare renders).
 set -euo pipefail
 packages=(
   juce-modules-source cmake ninja-build g++ pkg-config make
@@ -13,6 +14,9 @@ packages=(
 )
 if [ "${1:-}" = "--sanitizers" ]; then
   packages+=(clang libclang-rt-14-dev llvm)
+fi
+if [ "${1:-}" = "--measuring" ]; then
+  packages+=(valgrind python3-numpy)
 fi
 missing=()
 for p in "${packages[@]}"; do
