@@ -3,8 +3,12 @@
 // from several threads, with several instances, and parameter texts that read back.
 #include "HostSupport.h"
 
+// The SDK's own headers shadow a member; they are not ours to change.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstunits.h>
+#pragma GCC diagnostic pop
 
 #include <atomic>
 #include <thread>
