@@ -1,9 +1,10 @@
 #!/bin/bash
 # Instruction counts of the processor's processBlock for one factory preset over one demo loop, under
 # callgrind: a load-independent measure for before/after comparisons on a busy machine.
-#   bench/callgrind_preset.sh RENDER_TOOL PRESET [alone] [BLOCK_SIZE] [LOOP.wav]
+#   bench/callgrind_preset.sh RENDER_TOOL PRESET [full|still|alone] [BLOCK_SIZE] [LOOP.wav]
 # "alone" measures the preset's mode alone: modulators off and the chain neutral (heat 0, dynamics 0, cuts
-# open). Prints the total and the top functions; the raw profile stays in $CALLGRIND_OUT (default /tmp).
+# open); "still" only turns the modulators off. Prints the total and the top functions; the raw profile
+# stays in $CALLGRIND_OUT (default /tmp).
 set -euo pipefail
 tool=$1
 preset=$2
@@ -16,6 +17,8 @@ out=${CALLGRIND_OUT:-/tmp/callgrind.$(echo "$preset-$variant-$block" | tr ' ' '_
 extra=()
 if [ "$variant" = alone ]; then
   extra=(--set modsEnabled=0 --set heat=0 --set dynamics=0 --set fxLowCut=20 --set fxHiCut=20000)
+elif [ "$variant" = still ]; then
+  extra=(--set modsEnabled=0)
 fi
 wav=$(mktemp --suffix=.wav)
 trap 'rm -f "$wav"' EXIT
