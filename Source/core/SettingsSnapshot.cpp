@@ -180,14 +180,6 @@ constexpr WriterTable makeWriterTable()
 constexpr WriterTable kFieldWriters = makeWriterTable();
 } // namespace
 
-float overriddenValue (const ParameterTable& params, const ModOverrides& overrides, int parameterIndex) noexcept
-{
-    for (const auto& entry : overrides)
-        if (entry.parameterIndex == parameterIndex)
-            return entry.value;
-    return params.raw (parameterIndex);
-}
-
 bool writeSettingsField (EngineSettings& settings, int parameterIndex, float value) noexcept
 {
     if (parameterIndex < 0 || parameterIndex >= param::count || kFieldWriters[(size_t) parameterIndex] == nullptr)
@@ -198,14 +190,15 @@ bool writeSettingsField (EngineSettings& settings, int parameterIndex, float val
 
 EngineSettings buildEngineSettings (const ParameterTable& params, const ModOverrides& overrides) noexcept
 {
-    // Most calls run with no modulator moving: then every field is a plain raw read.
-    const bool anyOverride = std::any_of (overrides.begin(), overrides.end(),
-                                          [] (const ModOverride& entry) { return ! entry.isEmpty(); });
-
     EngineSettings s;
     for (int index = 0; index < param::count; ++index)
         if (const auto write = kFieldWriters[(size_t) index])
-            write (s, anyOverride ? overriddenValue (params, overrides, index) : params.raw (index));
+            write (s, params.raw (index));
+
+    // Last to first, so that the first override for a parameter is the one left standing.
+    for (auto entry = overrides.rbegin(); entry != overrides.rend(); ++entry)
+        if (! entry->isEmpty())
+            writeSettingsField (s, entry->parameterIndex, entry->value);
 
     s.math.mathOp = currentMathOp (params.raw (param::mode));
     s.drive.driveType = 0;

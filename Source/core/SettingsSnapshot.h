@@ -21,9 +21,6 @@ struct ModOverride
 
 using ModOverrides = std::array<ModOverride, kNumModulators>;
 
-/** The value the audio path hears: the first override for the parameter, else its raw value. */
-float overriddenValue (const ParameterTable& params, const ModOverrides& overrides, int parameterIndex) noexcept;
-
 /** A complete settings record from the parameters, with the overrides standing in. The Mix modulator
     block and hostBpm are left at their defaults for the block code to fill. */
 EngineSettings buildEngineSettings (const ParameterTable& params, const ModOverrides& overrides) noexcept;

@@ -61,6 +61,8 @@ void BlendEngine::prepare (int numChannels, int maxBlockSize, double sampleRate,
     crossfade.prepare (maxBlock, sampleRate);
     ffts.createMissing();
 
+    idleFamiliesClean = false;
+
     const FamilyPrepare spec { preparedChannels, maxBlock, sampleRate, &ffts };
     ModeFamily* prepared[std::tuple_size_v<decltype (modeTable)>] = {};
     int preparedCount = 0;
@@ -177,8 +179,9 @@ void BlendEngine::runModeBlockStep (const ModeEntry* entry, const FamilyCall& ca
         const int driveType = driveTypeForEngineMode (entry->engineMode);
         if (driveType >= 0)
         {
-            // The drive routine reads its shape from its own copy of the settings.
-            EngineSettings driveSettings = s;
+            // The drive routine reads its shape from its settings group, and nothing but that group: a copy
+            // of the group alone keeps the whole record from being copied at every call.
+            driveSettings.drive = s.drive;
             driveSettings.drive.driveType = driveType;
             entry->family->processBlock (call, driveSettings);
         }
@@ -199,9 +202,17 @@ void BlendEngine::runModeBlockStep (const ModeEntry* entry, const FamilyCall& ca
 
 void BlendEngine::clearIdleFamilies (const ModeEntry* current)
 {
+    // Only a family that runs gets dirty: once the others are cleared, they stay clean for as long as the
+    // same family keeps running, and the table need not be walked again.
+    const ModeFamily* family = current != nullptr ? current->family : nullptr;
+    if (idleFamiliesClean && family == runningFamily)
+        return;
+
     for (auto& entry : modeTable)
-        if (entry.hasClearStep && (current == nullptr || entry.family != current->family))
+        if (entry.hasClearStep && entry.family != family)
             entry.family->clearIfDirty();
+    runningFamily = family;
+    idleFamiliesClean = true;
 }
 
 void BlendEngine::process (int engineMode, const juce::AudioBuffer<float>& rawInput, juce::AudioBuffer<float>& output,

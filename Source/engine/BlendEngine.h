@@ -95,6 +95,9 @@ private:
     HailMode hail;
 
     std::array<ModeEntry, 22> modeTable;
+    const ModeFamily* runningFamily = nullptr; // the family of the last call, once every other one is clean
+    bool idleFamiliesClean = false;
+    EngineSettings driveSettings; // the drive group with the shape of the current drive mode
 
     FftBank ffts;
     ResolutionCrossfade crossfade;

@@ -281,10 +281,30 @@ void FerruleAudioProcessor::runEngineInSubBlocks (int engineMode, const juce::Au
                                                           static_cast<int> (parameterTable.raw (param::resolution)));
     const int step = split ? std::min (subBlockSize, n) : n;
 
-    // What each modulator moves is fixed for the block; the sub-blocks only evaluate the patterns.
+    // What each modulator moves is fixed for the block, and so is which of them write their parameter (the
+    // first in modulator order for each parameter): the sub-blocks only evaluate those patterns.
+    std::array<int, kNumModulators> writers {};
+    int numWriters = 0;
     for (int d = 1; d < kNumModulators; ++d)
-        blockRoutes[(size_t) d] = blockControls[(size_t) d].active ? routeFor (d, blockControls[(size_t) d])
-                                                                   : ModulationRoute {};
+    {
+        auto& route = blockRoutes[(size_t) d];
+        route = blockControls[(size_t) d].active ? routeFor (d, blockControls[(size_t) d]) : ModulationRoute {};
+        modOverrides[(size_t) d] = {};
+        if (route.isEmpty())
+            continue;
+        bool first = true;
+        for (int w = 0; w < numWriters; ++w)
+            first = first && blockRoutes[(size_t) writers[(size_t) w]].target != route.target;
+        if (first)
+            writers[(size_t) numWriters++] = d;
+    }
+
+    // Every active route is evaluated, writer or not: the editor shows each modulator's own value.
+    const auto evaluate = [&] (int position) noexcept {
+        for (int d = 1; d < kNumModulators; ++d)
+            if (! blockRoutes[(size_t) d].isEmpty())
+                modOverrides[(size_t) d] = blockRoutes[(size_t) d].valueAt (blockClocks[(size_t) d].phaseAt (position));
+    };
 
     const auto& mix = blockControls[0];
     EngineSettings settings;
@@ -292,14 +312,11 @@ void FerruleAudioProcessor::runEngineInSubBlocks (int engineMode, const juce::Au
     {
         const int length = std::min (step, n - o);
         const int position = blockOffset + o;
-
-        ModOverrides next {};
-        for (int d = 1; d < kNumModulators; ++d)
-            next[(size_t) d] = blockRoutes[(size_t) d].valueAt (blockClocks[(size_t) d].phaseAt (position));
+        evaluate (position);
 
         if (o == 0)
         {
-            settings = buildEngineSettings (parameterTable, next);
+            settings = buildEngineSettings (parameterTable, modOverrides);
             auto& mixMod = settings.mixMod;
             mixMod.mixModOn = mix.active ? 1 : 0;
             copySteps (0, mixMod.mixSteps);
@@ -312,20 +329,13 @@ void FerruleAudioProcessor::runEngineInSubBlocks (int engineMode, const juce::Au
         }
         else
         {
-            // Only the modulated fields move between sub-blocks; the first entry for a parameter wins.
-            for (int d = 1; d < kNumModulators; ++d)
+            // Only the modulated fields move between sub-blocks.
+            for (int w = 0; w < numWriters; ++w)
             {
-                const auto& entry = next[(size_t) d];
-                if (entry.isEmpty())
-                    continue;
-                bool first = true;
-                for (int e = 1; e < d; ++e)
-                    first = first && next[(size_t) e].parameterIndex != entry.parameterIndex;
-                if (first)
-                    writeSettingsField (settings, entry.parameterIndex, entry.value);
+                const auto& entry = modOverrides[(size_t) writers[(size_t) w]];
+                writeSettingsField (settings, entry.parameterIndex, entry.value);
             }
         }
-        modOverrides = next;
         settings.mixMod.mixPhase = blockClocks[0].phaseAt (position);
 
         const juce::AudioBuffer<float> in (const_cast<float* const*> (input.getArrayOfReadPointers()),

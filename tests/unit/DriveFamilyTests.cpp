@@ -432,4 +432,25 @@ TEST (DriveFamily, EngineWritesTheShapeForEachMode)
             EXPECT_NE (outputs[a], outputs[b]) << a << " vs " << b;
 }
 
+
+TEST (DriveFamily, ToneMovesTakeEffectAtTheNextCall)
+{
+    // The tone coefficient is kept between calls while the dial holds still; a rig that moves to a tone
+    // must sound like one that had it all along once the low-pass state has caught up, within one call.
+    const auto x = testSignal (2, 200);
+    const auto tail = [] (const Signal& y) { return std::vector<float> (y[0].begin() + 150, y[0].end()); };
+    for (const auto& [from, to] : { std::pair { 60.0f, 30.0f }, { 30.0f, 100.0f }, { 100.0f, 20.0f } })
+    {
+        DriveRig moved, steady;
+        moved.settings.drive = with (driveSettings (0, 70), 0, from, 0, 0, 0, 0);
+        steady.settings.drive = with (driveSettings (0, 70), 0, to, 0, 0, 0, 0);
+        EXPECT_NE (tail (moved.run (x)), tail (steady.run (x))) << from << " -> " << to;
+
+        moved.settings.drive.drvTone = to;
+        const auto a = tail (moved.run (x)), b = tail (steady.run (x));
+        for (size_t i = 0; i < a.size(); ++i)
+            ASSERT_NEAR (a[i], b[i], 1.0e-6f) << from << " -> " << to << ", sample " << i;
+    }
+}
+
 } // namespace tinplate

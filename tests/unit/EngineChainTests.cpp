@@ -410,3 +410,38 @@ TEST (EngineResolution, PendingUntilTheFadeOutAndInHaveRun)
     EXPECT_LE (pendingCalls, 9);
     EXPECT_FALSE (engine.resolutionChangePending (1, 10));
 }
+
+TEST_F (EngineFixture, AModeLeftAndComeBackToStartsFromSilence)
+{
+    // Delay's echoes outlive its input by far, so what it still holds shows whether the engine cleared it
+    // while other modes ran. The visits include runs of one family over several calls and the plain copy.
+    constexpr int delayMode = 25, softMode = 18, crushMode = 30;
+    const std::vector<std::vector<int>> visits { {}, { crushMode }, { crushMode, crushMode, crushMode },
+                                                 { kCopyMode }, { softMode, crushMode, crushMode } };
+    const auto s = neutral();
+    juce::AudioBuffer<float> silence (2, kBlock);
+    silence.clear();
+
+    for (size_t v = 0; v < visits.size(); ++v)
+    {
+        engine.prepare (2, kBlock, kRate, s);
+        for (int call = 0; call < 40; ++call)
+            run (makeInput (2, kBlock, 0.8f, call), s, delayMode);
+        for (int mode : visits[v])
+            run (silence, s, mode);
+
+        // The chain's own filters ring out within the first 20 calls; the echoes come later.
+        float echo = 0.0f;
+        for (int call = 0; call < 100; ++call)
+        {
+            const float peak = peakOf (run (silence, s, delayMode), 0);
+            if (call >= 20)
+                echo = std::max (echo, peak);
+        }
+
+        if (visits[v].empty())
+            EXPECT_GT (echo, 0.05f) << "staying on the mode keeps its echoes";
+        else
+            EXPECT_LT (echo, 1.0e-3f) << "visit " << v;
+    }
+}

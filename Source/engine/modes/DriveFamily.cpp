@@ -81,7 +81,7 @@ void DriveFamily::clear()
         oversampler->reset();
 }
 
-DriveFamily::CallParameters DriveFamily::deriveParameters (const EngineSettings::Drive& d, double fs) const noexcept
+DriveFamily::CallParameters DriveFamily::deriveParameters (const EngineSettings::Drive& d, double fs) noexcept
 {
     CallParameters p;
     p.shape = d.driveType;
@@ -120,10 +120,15 @@ DriveFamily::CallParameters DriveFamily::deriveParameters (const EngineSettings:
         p.clockStep = 1.0 / (std::pow (q, 1.4) * (std::max (fs / 1837.5, 1.0) - 1.0) + 1.0);
     }
 
-    const double t = juce::jlimit (0.0, 1.0, (double) d.drvTone / 100.0);
-    p.toneOn = t < 0.99;
-    if (p.toneOn)
-        p.toneCoef = (float) (1.0 - std::exp (-twoPi * 800.0 * std::pow (25.0, t) / fs)); // 800 Hz to 20 kHz
+    if (d.drvTone != toneCache.tone || fs != toneCache.sampleRate)
+    {
+        const double t = juce::jlimit (0.0, 1.0, (double) d.drvTone / 100.0);
+        toneCache = { d.drvTone, fs, t < 0.99, 1.0f };
+        if (toneCache.on)
+            toneCache.coef = (float) (1.0 - std::exp (-twoPi * 800.0 * std::pow (25.0, t) / fs)); // 800 Hz to 20 kHz
+    }
+    p.toneOn = toneCache.on;
+    p.toneCoef = toneCache.coef;
     return p;
 }
 

@@ -52,7 +52,17 @@ private:
         float growlLow = 0.0f;
     };
 
-    CallParameters deriveParameters (const EngineSettings::Drive& d, double sampleRate) const noexcept;
+    /** The tone low-pass coefficient, computed again only when the dial or the rate moved: modulated
+        calls are 64 samples long, and the other dials move far more often than the tone. */
+    struct ToneCache
+    {
+        float tone = -1.0f;
+        double sampleRate = 0.0;
+        bool on = false;
+        float coef = 1.0f;
+    };
+
+    CallParameters deriveParameters (const EngineSettings::Drive& d, double sampleRate) noexcept;
     void fillWork (const juce::AudioBuffer<float>& input, int channels, int n);
     void preFilterFuzz (const CallParameters& p, int channels, int n) noexcept;
     void shape (const CallParameters& p, juce::dsp::AudioBlock<float>& block, int channels) noexcept;
@@ -70,6 +80,7 @@ private:
     float envelope = 0.0f;
     bool primed = false;
     int lastShape = -1; // none
+    ToneCache toneCache;
 
     float peakDecay = 0.0f, envAttack = 0.0f, envRelease = 0.0f, preHighPassPole = 0.0f, bandSplit = 0.0f;
 };
