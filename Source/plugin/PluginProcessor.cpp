@@ -275,10 +275,10 @@ void FerruleAudioProcessor::runEngineInSubBlocks (int engineMode, const juce::Au
     bool moving = false;
     for (int d = 1; d < kNumModulators; ++d)
         moving = moving || (blockControls[(size_t) d].active && blockClocks[(size_t) d].increment > 0.0);
+    const bool resolutionPending = engine.resolutionChangePending (
+        engineMode, static_cast<int> (parameterTable.raw (param::resolution)));
     // Engine coefficients only change between calls, so short calls bound the staircase of moving controls.
-    const bool split = moving
-                       || engine.resolutionChangePending (engineMode,
-                                                          static_cast<int> (parameterTable.raw (param::resolution)));
+    const bool split = moving || resolutionPending;
     const int step = split ? std::min (subBlockSize, n) : n;
 
     // What each modulator moves is fixed for the block, and so is which of them write their parameter (the
@@ -308,11 +308,27 @@ void FerruleAudioProcessor::runEngineInSubBlocks (int engineMode, const juce::Au
 
     const auto& mix = blockControls[0];
     EngineSettings settings;
+    const auto runEngine = [&] (int start, int end) noexcept {
+        settings.mixMod.mixPhase = blockClocks[0].phaseAt (blockOffset + start);
+        const juce::AudioBuffer<float> in (const_cast<float* const*> (input.getArrayOfReadPointers()),
+                                           input.getNumChannels(), start, end - start);
+        juce::AudioBuffer<float> out (output.getArrayOfWritePointers(), output.getNumChannels(), start, end - start);
+        engine.process (engineMode, in, out, storedSampleRate, settings);
+    };
+
+    // Sub-blocks whose modulated values all equal those of the sub-block before join it in one engine call,
+    // so a pattern holding a step costs what a still one does. Not while a resolution change fades (the
+    // fade is timed in calls) nor while the Mix modulator moves (the chain takes its phase once per call).
+    const bool mayJoin = ! resolutionPending && ! (mix.active && blockClocks[0].increment > 0.0);
+    std::array<float, kNumModulators> runValues {};
+    const auto rememberRunValues = [&] () noexcept {
+        for (int w = 0; w < numWriters; ++w)
+            runValues[(size_t) w] = modOverrides[(size_t) writers[(size_t) w]].value;
+    };
+    int runStart = 0;
     for (int o = 0; o < n; o += step)
     {
-        const int length = std::min (step, n - o);
-        const int position = blockOffset + o;
-        evaluate (position);
+        evaluate (blockOffset + o);
 
         if (o == 0)
         {
@@ -326,23 +342,27 @@ void FerruleAudioProcessor::runEngineInSubBlocks (int engineMode, const juce::Au
             mixMod.mixPhaseInc = blockClocks[0].increment;
             mixMod.mixDepth = mix.depth;
             settings.lead.hostBpm = blockTempo;
+            rememberRunValues();
+            continue;
         }
-        else
-        {
-            // Only the modulated fields move between sub-blocks.
-            for (int w = 0; w < numWriters; ++w)
-            {
-                const auto& entry = modOverrides[(size_t) writers[(size_t) w]];
-                writeSettingsField (settings, entry.parameterIndex, entry.value);
-            }
-        }
-        settings.mixMod.mixPhase = blockClocks[0].phaseAt (position);
 
-        const juce::AudioBuffer<float> in (const_cast<float* const*> (input.getArrayOfReadPointers()),
-                                           input.getNumChannels(), o, length);
-        juce::AudioBuffer<float> out (output.getArrayOfWritePointers(), output.getNumChannels(), o, length);
-        engine.process (engineMode, in, out, storedSampleRate, settings);
+        bool same = mayJoin;
+        for (int w = 0; w < numWriters && same; ++w)
+            same = modOverrides[(size_t) writers[(size_t) w]].value == runValues[(size_t) w];
+        if (same)
+            continue;
+
+        runEngine (runStart, o);
+        runStart = o;
+        // Only the modulated fields move between sub-blocks.
+        for (int w = 0; w < numWriters; ++w)
+        {
+            const auto& entry = modOverrides[(size_t) writers[(size_t) w]];
+            writeSettingsField (settings, entry.parameterIndex, entry.value);
+        }
+        rememberRunValues();
     }
+    runEngine (runStart, n);
 
     for (int d = 1; d < kNumModulators; ++d)
     {

@@ -432,10 +432,12 @@ TEST (ModulatorClock, StandaloneTransportCountsFourBeatsPerBar)
 
 TEST (ModulatedSubBlocks, OneLongBlockSoundsExactlyLikeBlocksOfSixtyFour)
 {
-    // Within a block only the modulated fields are rewritten between sub-blocks, while a 64-sample block
-    // builds its settings afresh: both must hear the same values at the same samples. Every modulator runs
-    // free, so each destination of the preset's mode moves.
-    const auto render = [] (const juce::String& presetName, int hostBlock) {
+    // Within a block only the modulated fields are rewritten between sub-blocks, and sub-blocks that hear
+    // the same values run as one call, while a 64-sample block builds its settings afresh: both must hear
+    // the same values at the same samples. Every modulator runs free, so each destination of the preset's
+    // mode moves: gliding (every sub-block differs), or in held steps with the Mix modulator off (runs of
+    // sub-blocks join).
+    const auto render = [] (const juce::String& presetName, int hostBlock, bool held) {
         TestProcessor processor;
         const auto& records = processor.presetStore().combined();
         const auto found = std::find_if (records.begin(), records.end(),
@@ -449,9 +451,13 @@ TEST (ModulatedSubBlocks, OneLongBlockSoundsExactlyLikeBlocksOfSixtyFour)
             setParam (processor, modControlIndex (d, ModControl::sync), 0.0f);
             setParam (processor, modControlIndex (d, ModControl::rate), 3.0f + (float) d);
             setParam (processor, modDepthIndex (d), 80.0f);
+            if (held)
+                setParam (processor, modControlIndex (d, ModControl::smoothing), 0.0f);
             for (int s = 0; s < kNumSteps; ++s)
                 processor.setStep (d, s, kRamp[(s + d) % kNumSteps]);
         }
+        if (held)
+            setParam (processor, modControlIndex (0, ModControl::on), 0.0f);
         processor.prepareToPlay (48000.0, 512);
 
         constexpr int length = 4096;
@@ -469,15 +475,16 @@ TEST (ModulatedSubBlocks, OneLongBlockSoundsExactlyLikeBlocksOfSixtyFour)
         return output;
     };
 
-    for (const auto* preset : { "Delay Tinplate", "Warm Up", "Android", "Hailstorm", "Flicker" })
-    {
-        const auto whole = render (preset, 512);
-        const auto pieces = render (preset, 64);
-        int differing = 0;
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < whole.getNumSamples(); ++i)
-                differing += whole.getSample (ch, i) != pieces.getSample (ch, i) ? 1 : 0;
-        EXPECT_EQ (differing, 0) << preset;
-        EXPECT_GT (whole.getMagnitude (0, whole.getNumSamples()), 0.0f) << preset;
-    }
+    for (const bool held : { false, true })
+        for (const auto* preset : { "Delay Tinplate", "Warm Up", "Android", "Hailstorm", "Flicker", "Ladder" })
+        {
+            const auto whole = render (preset, 512, held);
+            const auto pieces = render (preset, 64, held);
+            int differing = 0;
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < whole.getNumSamples(); ++i)
+                    differing += whole.getSample (ch, i) != pieces.getSample (ch, i) ? 1 : 0;
+            EXPECT_EQ (differing, 0) << preset << (held ? ", held steps" : ", gliding");
+            EXPECT_GT (whole.getMagnitude (0, whole.getNumSamples()), 0.0f) << preset;
+        }
 }
