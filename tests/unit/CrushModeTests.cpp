@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/dsp/RoundHalfAway.h"
 #include "engine/modes/CrushMode.h"
 #include "support/BlockFamilyRig.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -202,6 +205,30 @@ TEST (CrushMode, ClearedStateRestartsFromSilenceAndOddCallsDoNothing)
     rig.crush.processBlock ({ 30, none, in, 64, 48000.0 }, rig.settings);
     rig.crush.processBlock ({ 30, in, none, 64, 48000.0 }, rig.settings);
     EXPECT_EQ (wide.getSample (2, 5), 3.0f);
+}
+
+
+TEST (RoundHalfAway, EqualsTheLibraryRoundBitForBit)
+{
+    // The quantisers' rounding replaces the library call, so it must agree everywhere, sign of zero included.
+    std::vector<double> values { 0.0, -0.0, 0.5, -0.5, 1.5, 2.5, -2.5, 0.49999999999999994, -0.49999999999999994,
+                                 1.0 - 1.0e-16, 4503599627370495.5, -4503599627370495.5, 4503599627370496.0,
+                                 9.3e18, -9.3e18, 1.0e300, 4.9e-324, -4.9e-324,
+                                 std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity() };
+    juce::Random random (11);
+    for (int i = 0; i < 100000; ++i)
+    {
+        const double scale = std::pow (2.0, random.nextInt (70) - 10);
+        values.push_back ((random.nextDouble() * 2.0 - 1.0) * scale);
+        values.push_back (std::floor (random.nextDouble() * scale) + 0.5); // exact halves
+    }
+
+    for (const double x : values)
+    {
+        const double expected = std::round (x), actual = roundHalfAway (x);
+        ASSERT_EQ (std::memcmp (&expected, &actual, sizeof (double)), 0) << x << ": " << actual << " vs " << expected;
+    }
+    EXPECT_TRUE (std::isnan (roundHalfAway (std::numeric_limits<double>::quiet_NaN())));
 }
 
 } // namespace tinplate

@@ -1,4 +1,5 @@
 #include "engine/modes/CrushMode.h"
+#include "engine/dsp/RoundHalfAway.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +68,7 @@ void CrushMode::processBlock (const FamilyCall& call, const EngineSettings& sett
             {
                 const float x = input.getReadPointer (std::min (ch, inputs - 1))[i];
                 const double v = (double) std::tanh (drive * x) * levels;
-                channelStates[(size_t) ch].held = (float) (std::round (v) / levels); // halves away from zero
+                channelStates[(size_t) ch].held = (float) (roundHalfAway (v) / levels); // halves away from zero
             }
         }
         clock += clockStep;

@@ -1,4 +1,5 @@
 #include "engine/modes/DriveFamily.h"
+#include "engine/dsp/RoundHalfAway.h"
 
 #include <algorithm>
 #include <cmath>
@@ -392,7 +393,7 @@ void DriveFamily::postStage (const CallParameters& p, juce::AudioBuffer<float>& 
                 v = y;
             }
             if (take)
-                st.held = (float) (std::round (Q * (double) v) / Q); // halves away from zero
+                st.held = (float) (roundHalfAway (Q * (double) v) / Q); // halves away from zero
             v = st.held;
             if (p.toneOn)
             {
