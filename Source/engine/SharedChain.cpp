@@ -126,38 +126,57 @@ struct ChainedPairBiquads
     }
 };
 
-/** Trim, DC blocker, an optional low cut, then two biquads in a row (first, then second) over a pair of
-    channels, the two biquads chained in one register. */
-template <bool lowCut, typename State, typename Coefficients>
-void filterPairChained (float* a, float* b, State& sa, State& sb, const Coefficients& c,
-                        const BiquadCoefficients& first, const BiquadCoefficients& second,
-                        BiquadState State::*firstState, BiquadState State::*secondState, int n) noexcept
+/** Frames i and i + 1 of a pair of channels: lanes 0 and 1 frame i, lanes 2 and 3 frame i + 1. */
+inline Lanes twoFrames (const float* a, const float* b, int i) noexcept
+{
+    const __m128 low = _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (a + i)));
+    const __m128 loaded = _mm_loadh_pi (low, reinterpret_cast<const __m64*> (b + i));
+    return Lanes::fromNative (_mm_shuffle_ps (loaded, loaded, _MM_SHUFFLE (3, 1, 2, 0)));
+}
+
+/** Lanes 2 and 3 of two results, frames i and i + 1, into a[i], a[i + 1], b[i] and b[i + 1]. */
+inline void storeUpperTwo (Lanes first, Lanes second, float* a, float* b, int i) noexcept
+{
+    const __m128 both = _mm_unpackhi_ps (first.value, second.value);
+    _mm_storel_pi (reinterpret_cast<__m64*> (a + i), both);
+    _mm_storeh_pi (reinterpret_cast<__m64*> (b + i), both);
+}
+
+/** Trim, DC blocker, then the low cut and the high cut over a pair of channels, the two biquads chained in
+    one register. */
+template <typename State, typename Coefficients>
+void filterPairChained (float* a, float* b, State& sa, State& sb, const Coefficients& c, int n) noexcept
 {
     const Lanes trim = Lanes::expand (c.trim), pole = Lanes::expand (c.dcPole);
     Lanes dcX = pairOf (sa.dcX1, sb.dcX1), dcY = pairOf (sa.dcY1, sb.dcY1);
-    PairBiquad low (c.lowCut, sa.lowCut, sb.lowCut);
-    ChainedPairBiquads chained (first, second, sa.*firstState, sb.*firstState, sa.*secondState, sb.*secondState);
+    ChainedPairBiquads chained (c.lowCut, c.highCut, sa.lowCut, sb.lowCut, sa.highCut, sb.highCut);
 
-    const auto enter = [&] (int i) noexcept {
-        const Lanes wet = trim * pairOf (a[i], b[i]);
-        Lanes y = wet - dcX + pole * dcY;
+    const auto dcBlock = [&] (Lanes wet) noexcept {
+        const Lanes y = wet - dcX + pole * dcY;
         dcX = wet;
         dcY = y;
-        if constexpr (lowCut)
-            y = low.process (y);
         return y;
     };
 
     // Frame 0 enters the first filter only: the second filter's lanes keep their state.
     {
         const Lanes keep1 = chained.s1, keep2 = chained.s2;
-        chained.step (enter (0));
+        chained.step (dcBlock (trim * pairOf (a[0], b[0])));
         chained.s1 = ChainedPairBiquads::join (chained.s1, keep1);
         chained.s2 = ChainedPairBiquads::join (chained.s2, keep2);
     }
-    for (int i = 1; i < n; ++i)
+    // Two frames per round: one load and one store per channel.
+    int i = 1;
+    for (; i + 1 < n; i += 2)
     {
-        const Lanes y = chained.step (enter (i));
+        const Lanes wet = trim * twoFrames (a, b, i);
+        const Lanes y0 = chained.step (dcBlock (wet));
+        const Lanes y1 = chained.step (dcBlock (Lanes::fromNative (_mm_movehl_ps (wet.value, wet.value))));
+        storeUpperTwo (y0, y1, a, b, i - 1);
+    }
+    if (i < n)
+    {
+        const Lanes y = chained.step (dcBlock (trim * pairOf (a[i], b[i])));
         ChainedPairBiquads::storeUpper (y, a[i - 1], b[i - 1]);
     }
     // The last frame leaves the second filter alone: the first filter's lanes keep their state.
@@ -171,9 +190,7 @@ void filterPairChained (float* a, float* b, State& sa, State& sb, const Coeffici
 
     storePair (dcX, sa.dcX1, sb.dcX1);
     storePair (dcY, sa.dcY1, sb.dcY1);
-    if constexpr (lowCut)
-        low.store (sa.lowCut, sb.lowCut);
-    chained.store (sa.*firstState, sb.*firstState, sa.*secondState, sb.*secondState);
+    chained.store (sa.lowCut, sb.lowCut, sa.highCut, sb.highCut);
 }
 
 /** Four lanes, two biquads side by side: lanes 0 and 1 run the first filter, lanes 2 and 3 the second, each
@@ -335,9 +352,7 @@ void heatPipeline (float* a, float* b, State& sa, State& sb, const Coefficients&
         // Steps t (odd) and t + 1 with every stage busy: frames t and t + 1 enter, frames t - 3 and t - 2 leave.
         for (; t + 1 < n; t += 2)
         {
-            const __m128 loaded = _mm_loadh_pi (_mm_loadl_pi (zero.value, reinterpret_cast<const __m64*> (a + t)),
-                                                reinterpret_cast<const __m64*> (b + t));
-            const Lanes wet = trim * Lanes::fromNative (_mm_shuffle_ps (loaded, loaded, _MM_SHUFFLE (3, 1, 2, 0)));
+            const Lanes wet = trim * twoFrames (a, b, t);
             const Lanes x0 = dcBlock (wet);
             const Lanes x1 = dcBlock (Lanes::fromNative (_mm_movehl_ps (wet.value, wet.value)));
 
@@ -371,10 +386,7 @@ void heatPipeline (float* a, float* b, State& sa, State& sb, const Coefficients&
             shaped = Lanes::fromNative (shape (_mm_movehl_ps (h1.value, h0.value)));
             heated = h1;
 
-            // Lanes 2 and 3 of both outputs: a[t - 3], a[t - 2], b[t - 3], b[t - 2].
-            const __m128 both = _mm_unpackhi_ps (out0.value, out1.value);
-            _mm_storel_pi (reinterpret_cast<__m64*> (a + t - 3), both);
-            _mm_storeh_pi (reinterpret_cast<__m64*> (b + t - 3), both);
+            storeUpperTwo (out0, out1, a, b, t - 3);
         }
 
         if ((n & 1) == 0)
@@ -594,7 +606,7 @@ void SharedChain::runFilters (float* a, float* b, ChannelState& sa, ChannelState
 
     if (c.lowCutOn && c.highCutOn)
 #if JUCE_USE_SIMD && defined(__SSE2__)
-        filterPairChained<false> (a, b, sa, sb, c, c.lowCut, c.highCut, &ChannelState::lowCut, &ChannelState::highCut, n);
+        filterPairChained (a, b, sa, sb, c, n);
 #else
         filterPair<true, true, false, true> (a, b, sa, sb, c, n);
 #endif
