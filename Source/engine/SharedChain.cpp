@@ -218,6 +218,58 @@ struct SplitPairBiquads
     }
 };
 
+/** tanhExponentialForm on four lanes, operation for operation. */
+inline __m128 tanhExponentialLanes (__m128 ax) noexcept
+{
+    const __m128i bits = _mm_castps_si128 (ax), cap = _mm_set1_epi32 (0x422E0000);
+    const __m128i over = _mm_cmpgt_epi32 (bits, cap);
+    const __m128 capped = _mm_castsi128_ps (_mm_or_si128 (_mm_and_si128 (over, cap), _mm_andnot_si128 (over, bits)));
+    const __m128 y = _mm_mul_ps (_mm_set1_ps (-2.0f), capped);
+    const __m128 shift = _mm_set1_ps (12582912.0f);
+    const __m128 k = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (y, _mm_set1_ps (1.44269504f)), shift), shift);
+    const __m128 f = _mm_sub_ps (_mm_sub_ps (y, _mm_mul_ps (k, _mm_set1_ps (0.693145752f))),
+                                 _mm_mul_ps (k, _mm_set1_ps (1.42860677e-06f)));
+    __m128 p = _mm_add_ps (_mm_set1_ps (1.0f / 720.0f), _mm_mul_ps (f, _mm_set1_ps (1.0f / 5040.0f)));
+    p = _mm_add_ps (_mm_set1_ps (1.0f / 120.0f), _mm_mul_ps (f, p));
+    p = _mm_add_ps (_mm_set1_ps (1.0f / 24.0f), _mm_mul_ps (f, p));
+    p = _mm_add_ps (_mm_set1_ps (1.0f / 6.0f), _mm_mul_ps (f, p));
+    p = _mm_add_ps (_mm_set1_ps (0.5f), _mm_mul_ps (f, p));
+    const __m128 one = _mm_set1_ps (1.0f);
+    p = _mm_add_ps (one, _mm_mul_ps (f, p));
+    p = _mm_add_ps (one, _mm_mul_ps (f, p));
+    const __m128i scale = _mm_slli_epi32 (_mm_add_epi32 (_mm_cvttps_epi32 (k), _mm_set1_epi32 (127)), 23);
+    const __m128 e = _mm_mul_ps (p, _mm_castsi128_ps (scale));
+    return _mm_div_ps (_mm_sub_ps (one, e), _mm_add_ps (one, e));
+}
+
+/** fastTanh on four lanes, operation for operation. Only the branch some lane needs is computed: the
+    series when every lane is near zero, the exponential form when none is (quiet and loud stretches of
+    audio mostly fill whole registers), both and the select otherwise. */
+inline __m128 fastTanhLanes (__m128 x) noexcept
+{
+    const __m128 sign = _mm_set1_ps (-0.0f);
+    const __m128 ax = _mm_andnot_ps (sign, x);
+    const __m128 near = _mm_cmplt_ps (ax, _mm_set1_ps (0.25f));
+    const int nearLanes = _mm_movemask_ps (near);
+    __m128 chosen;
+    if (nearLanes == 0)
+    {
+        chosen = tanhExponentialLanes (ax);
+    }
+    else
+    {
+        const __m128 x2 = _mm_mul_ps (ax, ax);
+        __m128 s = _mm_add_ps (_mm_set1_ps (-17.0f / 315.0f), _mm_mul_ps (x2, _mm_set1_ps (62.0f / 2835.0f)));
+        s = _mm_add_ps (_mm_set1_ps (2.0f / 15.0f), _mm_mul_ps (x2, s));
+        s = _mm_add_ps (_mm_set1_ps (-1.0f / 3.0f), _mm_mul_ps (x2, s));
+        s = _mm_add_ps (_mm_set1_ps (1.0f), _mm_mul_ps (x2, s));
+        chosen = _mm_mul_ps (ax, s);
+        if (nearLanes != 0xF)
+            chosen = _mm_or_ps (_mm_and_ps (near, chosen), _mm_andnot_ps (near, tanhExponentialLanes (ax)));
+    }
+    return _mm_or_ps (_mm_andnot_ps (sign, chosen), _mm_and_ps (sign, x));
+}
+
 /** The heat shaper, (tanh (drive x + bias) - offset) * norm with fastTanhAbsolute's operations, on four
     lanes at once. */
 struct LaneShaper
@@ -235,25 +287,7 @@ struct LaneShaper
     {
         const __m128 u = _mm_add_ps (_mm_mul_ps (drive, x), bias);
         const __m128 sign = _mm_set1_ps (-0.0f);
-        const __m128i bits = _mm_castps_si128 (_mm_andnot_ps (sign, u)), cap = _mm_set1_epi32 (0x422E0000);
-        const __m128i over = _mm_cmpgt_epi32 (bits, cap);
-        const __m128 capped = _mm_castsi128_ps (_mm_or_si128 (_mm_and_si128 (over, cap), _mm_andnot_si128 (over, bits)));
-        const __m128 y = _mm_mul_ps (_mm_set1_ps (-2.0f), capped);
-        const __m128 shift = _mm_set1_ps (12582912.0f);
-        const __m128 k = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (y, _mm_set1_ps (1.44269504f)), shift), shift);
-        const __m128 f = _mm_sub_ps (_mm_sub_ps (y, _mm_mul_ps (k, _mm_set1_ps (0.693145752f))),
-                                     _mm_mul_ps (k, _mm_set1_ps (1.42860677e-06f)));
-        __m128 p = _mm_add_ps (_mm_set1_ps (1.0f / 720.0f), _mm_mul_ps (f, _mm_set1_ps (1.0f / 5040.0f)));
-        p = _mm_add_ps (_mm_set1_ps (1.0f / 120.0f), _mm_mul_ps (f, p));
-        p = _mm_add_ps (_mm_set1_ps (1.0f / 24.0f), _mm_mul_ps (f, p));
-        p = _mm_add_ps (_mm_set1_ps (1.0f / 6.0f), _mm_mul_ps (f, p));
-        p = _mm_add_ps (_mm_set1_ps (0.5f), _mm_mul_ps (f, p));
-        const __m128 one = _mm_set1_ps (1.0f);
-        p = _mm_add_ps (one, _mm_mul_ps (f, p));
-        p = _mm_add_ps (one, _mm_mul_ps (f, p));
-        const __m128i scale = _mm_slli_epi32 (_mm_add_epi32 (_mm_cvttps_epi32 (k), _mm_set1_epi32 (127)), 23);
-        const __m128 e = _mm_mul_ps (p, _mm_castsi128_ps (scale));
-        const __m128 t = _mm_div_ps (_mm_sub_ps (one, e), _mm_add_ps (one, e));
+        const __m128 t = tanhExponentialLanes (_mm_andnot_ps (sign, u));
         const __m128 signedT = _mm_or_ps (_mm_andnot_ps (sign, t), _mm_and_ps (sign, u));
         return _mm_mul_ps (_mm_sub_ps (signedT, offset), norm);
     }
@@ -471,7 +505,21 @@ template <bool dynamics, bool constantMorph>
 void mixAndClipBlock (float* out, const float* dry, const float* weights, const float* morph, float constant,
                       float outGain, float invCeiling, int n) noexcept
 {
-    for (int i = 0; i < n; ++i)
+    int i = 0;
+#if JUCE_USE_SIMD && defined(__SSE2__)
+    const __m128 one = _mm_set1_ps (1.0f), gain = _mm_set1_ps (outGain), inverse = _mm_set1_ps (invCeiling);
+    const __m128 fixedMorph = _mm_set1_ps (constant);
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 weight = dynamics ? _mm_loadu_ps (weights + i) : one;
+        const __m128 morphNow = constantMorph ? fixedMorph : _mm_loadu_ps (morph + i);
+        const __m128 wet = _mm_mul_ps (_mm_mul_ps (weight, morphNow), _mm_loadu_ps (out + i));
+        const __m128 dryGain = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, weight), morphNow), _mm_sub_ps (one, morphNow));
+        const __m128 mixed = _mm_add_ps (wet, _mm_mul_ps (dryGain, _mm_loadu_ps (dry + i)));
+        _mm_storeu_ps (out + i, _mm_mul_ps (gain, fastTanhLanes (_mm_mul_ps (mixed, inverse))));
+    }
+#endif
+    for (; i < n; ++i)
     {
         const float weight = dynamics ? weights[i] : 1.0f;
         const float morphNow = constantMorph ? constant : morph[i];
