@@ -463,9 +463,7 @@ void filterPair (float* a, float* b, State& sa, State& sb, const Coefficients& c
     PairBiquad low (c.lowCut, sa.lowCut, sb.lowCut), heatLow (c.heatLow, sa.heatLow, sb.heatLow),
         heatHigh (c.heatHigh, sa.heatHigh, sb.heatHigh), high (c.highCut, sa.highCut, sb.highCut);
 
-    for (int i = 0; i < n; ++i)
-    {
-        Lanes y = pairOf (a[i], b[i]);
+    const auto stages = [&] (Lanes y) noexcept {
         if constexpr (dcAndTrim)
         {
             const Lanes wet = trim * y;
@@ -482,8 +480,24 @@ void filterPair (float* a, float* b, State& sa, State& sb, const Coefficients& c
         }
         if constexpr (highCut)
             y = high.process (y);
-        storePair (y, a[i], b[i]);
+        return y;
+    };
+
+    int i = 0;
+#if JUCE_USE_SIMD && defined(__SSE2__)
+    // Two frames per round: one load and one store per channel.
+    for (; i + 1 < n; i += 2)
+    {
+        const Lanes both = twoFrames (a, b, i);
+        const Lanes y0 = stages (both);
+        const Lanes y1 = stages (Lanes::fromNative (_mm_movehl_ps (both.value, both.value)));
+        const __m128 frames = _mm_unpacklo_ps (y0.value, y1.value);
+        _mm_storel_pi (reinterpret_cast<__m64*> (a + i), frames);
+        _mm_storeh_pi (reinterpret_cast<__m64*> (b + i), frames);
     }
+#endif
+    for (; i < n; ++i)
+        storePair (stages (pairOf (a[i], b[i])), a[i], b[i]);
 
     if constexpr (dcAndTrim)
     {

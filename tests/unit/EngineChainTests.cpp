@@ -316,7 +316,7 @@ TEST (EngineChain, FilterStagesMatchAScalarModelAcrossCallsOfAnyLength)
     // row, over mono, a pair, and a pair plus one channel.
     struct Case { float lowCut, heat, highCut; };
     const Case cases[] = { { 20, 30, 20000 }, { 150, 30, 20000 }, { 150, 30, 8000 }, { 20, 100, 3000 },
-                           { 150, 0, 8000 },  { 150, 0, 20000 },  { 20, 0, 8000 } };
+                           { 150, 0, 8000 },  { 150, 0, 20000 },  { 20, 0, 8000 },    { 20, 0, 20000 } };
     const int lengths[] = { 1, 2, 3, 64, 1, 97, 128, 5, 128 };
     int total = 0;
     for (int n : lengths)
