@@ -368,8 +368,8 @@ void heatPipeline (float* a, float* b, State& sa, State& sb, const Coefficients&
         if (leaving)
             ChainedPairBiquads::storeUpper (out, a[t - 3], b[t - 3]);
     };
-    const std::true_type yes;
-    const std::false_type no;
+    constexpr std::true_type yes {};
+    constexpr std::false_type no {};
 
     if (n < 4)
     {
