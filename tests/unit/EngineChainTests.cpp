@@ -312,12 +312,12 @@ struct ScalarChainModel
 TEST (EngineChain, FilterStagesMatchAScalarModelAcrossCallsOfAnyLength)
 {
     // Which filters run decides how the channel pairs are laid out in registers, and the first and last
-    // sample of each call are where a chained layout can drop state: calls of 1, 2, 3 and more samples in a
+    // sample of each call are where a chained layout can drop state: calls of 1 to 5 and more samples in a
     // row, over mono, a pair, and a pair plus one channel.
     struct Case { float lowCut, heat, highCut; };
     const Case cases[] = { { 20, 30, 20000 }, { 150, 30, 20000 }, { 150, 30, 8000 }, { 20, 100, 3000 },
                            { 150, 0, 8000 },  { 150, 0, 20000 },  { 20, 0, 8000 },    { 20, 0, 20000 } };
-    const int lengths[] = { 1, 2, 3, 64, 1, 97, 128, 5, 128 };
+    const int lengths[] = { 1, 2, 3, 64, 1, 97, 128, 5, 4, 128 };
     int total = 0;
     for (int n : lengths)
         total += n;
