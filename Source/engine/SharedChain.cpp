@@ -333,20 +333,22 @@ void heatPipeline (float* a, float* b, State& sa, State& sb, const Coefficients&
         if (entering)
             x = dcBlock (trim * pairOf (a[t], b[t]));
 
+        // The cut register runs when one of its filters has a frame; the lanes of a filter that is on but
+        // has no frame keep their state, those of a filter that is off are never stored.
         Lanes out = cutInput (zero, odd); // lanes 2 and 3: frame t - 3, shaped
-        if constexpr (cutting)
+        if ((lowCut && entering) || (highCut && leaving))
         {
             const Lanes keep1 = cuts.s1, keep2 = cuts.s2;
             const Lanes y = cuts.process (cutInput (x, odd));
-            const bool lowOn = lowCut && entering, highOn = highCut && leaving;
-            if (! lowOn || ! highOn)
+            const bool keepLow = lowCut && ! entering, keepHigh = highCut && ! leaving;
+            if (keepLow || keepHigh)
             {
-                cuts.s1 = ChainedPairBiquads::join (lowOn ? cuts.s1 : keep1, highOn ? cuts.s1 : keep1);
-                cuts.s2 = ChainedPairBiquads::join (lowOn ? cuts.s2 : keep2, highOn ? cuts.s2 : keep2);
+                cuts.s1 = ChainedPairBiquads::join (keepLow ? keep1 : cuts.s1, keepHigh ? keep1 : cuts.s1);
+                cuts.s2 = ChainedPairBiquads::join (keepLow ? keep2 : cuts.s2, keepHigh ? keep2 : cuts.s2);
             }
-            if constexpr (lowCut)
+            if (lowCut)
                 x = y;
-            if constexpr (highCut)
+            if (highCut)
                 out = y;
         }
 
