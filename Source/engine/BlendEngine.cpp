@@ -147,24 +147,36 @@ void BlendEngine::followDynamics (const juce::AudioBuffer<float>& input, const S
     const bool useDry = dryChannels > 0;
     const int channels = useDry ? dryChannels : input.getNumChannels();
 
-    // The loudest channel per sample first, over whole channels (this vectorises), then the follower.
-    float* peaks = envelopeValues.data();
-    std::fill (peaks, peaks + count, 0.0f);
+    // The loudest channel per sample, over whole channels (this vectorises), the follower's target
+    // min (1, 4 peak) taken in the last channel's pass, then the follower.
+    float* targets = envelopeValues.data();
+    if (channels <= 0)
+        std::fill (targets, targets + count, std::min (1.0f, 4.0f * 0.0f));
     for (int ch = 0; ch < channels; ++ch)
     {
         const float* x = useDry ? dryCopy.getReadPointer (ch) : input.getReadPointer (ch);
-        for (int i = 0; i < count; ++i)
-            peaks[i] = std::max (peaks[i], std::abs (x[i]));
+        const bool first = ch == 0, last = ch == channels - 1;
+        if (first && last)
+            for (int i = 0; i < count; ++i)
+                targets[i] = std::min (1.0f, 4.0f * std::max (0.0f, std::abs (x[i])));
+        else if (first)
+            for (int i = 0; i < count; ++i)
+                targets[i] = std::max (0.0f, std::abs (x[i]));
+        else if (last)
+            for (int i = 0; i < count; ++i)
+                targets[i] = std::min (1.0f, 4.0f * std::max (targets[i], std::abs (x[i])));
+        else
+            for (int i = 0; i < count; ++i)
+                targets[i] = std::max (targets[i], std::abs (x[i]));
     }
 
-    const float attack = c.attack, release = c.release;
+    const float attackStep = 1.0f - c.attack, releaseStep = 1.0f - c.release;
     float env = envelope;
     for (int i = 0; i < count; ++i)
     {
-        const float target = std::min (1.0f, 4.0f * peaks[i]);
-        const float a = target > env ? attack : release;
-        env += (1.0f - a) * (target - env);
-        peaks[i] = env;
+        const float target = targets[i];
+        env += (target > env ? attackStep : releaseStep) * (target - env);
+        targets[i] = env;
     }
     envelope = env;
 }

@@ -2,8 +2,11 @@
 
 #include "engine/BlendEngine.h"
 #include "engine/ModeTrim.h"
+#include "engine/dsp/FastTanh.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -86,6 +89,45 @@ TEST_F (EngineFixture, NeutralChainIsTheClippedDcBlockedSignal)
             const auto y = dcBlocked (input.getReadPointer (ch), kBlock, x1, y1);
             for (int i : { 0, 1, 17, 200, kBlock - 1 })
                 EXPECT_NEAR (out.getSample (ch, i), std::tanh (y[(size_t) i]), 2e-6f) << "low cut " << lowCut << " i " << i;
+        }
+    }
+}
+
+TEST_F (EngineFixture, ClipIsFastTanhBitForBitOverQuietLoudAndMixedStretches)
+{
+    // The clip runs four samples at a time and computes only the branch of fastTanh that some sample needs:
+    // quiet stretches (all below 0.25), loud ones (all above) and stretches that alternate must all give
+    // exactly the scalar function's bits, the sign of zero included.
+    juce::AudioBuffer<float> input (2, kBlock);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < kBlock; ++i)
+        {
+            const float loud = (i / 8) % 2 ? 0.9f : -0.9f, quiet = 0.05f * std::sin (0.1f * (float) i + (float) ch);
+            const int stretch = i / 64;
+            const float x = stretch == 0 ? quiet : stretch == 1 ? loud : stretch == 2 ? (i % 2 ? loud : quiet)
+                                                                                     : (i % 5 == 0 ? -0.0f : quiet + 0.3f * loud);
+            input.setSample (ch, i, x);
+        }
+    const auto s = neutral();
+    const auto out = run (input, s);
+
+    const float trim = modeTrimGain (kCopyMode, s), pole = (float) std::exp (-8.0 * (2.0 * M_PI / kRate));
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        float x1 = 0.0f, y1 = 0.0f;
+        for (int i = 0; i < kBlock; ++i)
+        {
+            const float wet = trim * input.getSample (ch, i);
+            const float y = wet - x1 + pole * y1;
+            x1 = wet;
+            y1 = y;
+            const float mixed = 1.0f * 1.0f * y + ((1.0f - 1.0f) * 1.0f + (1.0f - 1.0f)) * input.getSample (ch, i);
+            const float expected = 1.0f * fastTanh (mixed * 1.0f);
+            uint32_t got, want;
+            const float actual = out.getSample (ch, i);
+            std::memcpy (&got, &actual, sizeof (got));
+            std::memcpy (&want, &expected, sizeof (want));
+            ASSERT_EQ (got, want) << "channel " << ch << ", sample " << i;
         }
     }
 }
@@ -270,12 +312,12 @@ struct ScalarChainModel
 TEST (EngineChain, FilterStagesMatchAScalarModelAcrossCallsOfAnyLength)
 {
     // Which filters run decides how the channel pairs are laid out in registers, and the first and last
-    // sample of each call are where a chained layout can drop state: calls of 1, 2, 3 and more samples in a
+    // sample of each call are where a chained layout can drop state: calls of 1 to 5 and more samples in a
     // row, over mono, a pair, and a pair plus one channel.
     struct Case { float lowCut, heat, highCut; };
     const Case cases[] = { { 20, 30, 20000 }, { 150, 30, 20000 }, { 150, 30, 8000 }, { 20, 100, 3000 },
-                           { 150, 0, 8000 },  { 150, 0, 20000 },  { 20, 0, 8000 } };
-    const int lengths[] = { 1, 2, 3, 64, 1, 97, 128, 5, 128 };
+                           { 150, 0, 8000 },  { 150, 0, 20000 },  { 20, 0, 8000 },    { 20, 0, 20000 } };
+    const int lengths[] = { 1, 2, 3, 64, 1, 97, 128, 5, 4, 128 };
     int total = 0;
     for (int n : lengths)
         total += n;
