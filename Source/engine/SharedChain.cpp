@@ -142,26 +142,31 @@ inline void storeUpperTwo (Lanes first, Lanes second, float* a, float* b, int i)
     _mm_storeh_pi (reinterpret_cast<__m64*> (b + i), both);
 }
 
-/** Trim, DC blocker, then the low cut and the high cut over a pair of channels, the two biquads chained in
-    one register. */
-template <typename State, typename Coefficients>
-void filterPairChained (float* a, float* b, State& sa, State& sb, const Coefficients& c, int n) noexcept
+/** Trim, DC blocker, an optional low cut, then two biquads in a row (first, then second) over a pair of
+    channels, the two biquads chained in one register. */
+template <bool lowCut, typename State, typename Coefficients>
+void filterPairChained (float* a, float* b, State& sa, State& sb, const Coefficients& c,
+                        const BiquadCoefficients& first, const BiquadCoefficients& second,
+                        BiquadState State::*firstState, BiquadState State::*secondState, int n) noexcept
 {
     const Lanes trim = Lanes::expand (c.trim), pole = Lanes::expand (c.dcPole);
     Lanes dcX = pairOf (sa.dcX1, sb.dcX1), dcY = pairOf (sa.dcY1, sb.dcY1);
-    ChainedPairBiquads chained (c.lowCut, c.highCut, sa.lowCut, sb.lowCut, sa.highCut, sb.highCut);
+    PairBiquad low (c.lowCut, sa.lowCut, sb.lowCut);
+    ChainedPairBiquads chained (first, second, sa.*firstState, sb.*firstState, sa.*secondState, sb.*secondState);
 
-    const auto dcBlock = [&] (Lanes wet) noexcept {
-        const Lanes y = wet - dcX + pole * dcY;
+    const auto enter = [&] (Lanes wet) noexcept {
+        Lanes y = wet - dcX + pole * dcY;
         dcX = wet;
         dcY = y;
+        if constexpr (lowCut)
+            y = low.process (y);
         return y;
     };
 
     // Frame 0 enters the first filter only: the second filter's lanes keep their state.
     {
         const Lanes keep1 = chained.s1, keep2 = chained.s2;
-        chained.step (dcBlock (trim * pairOf (a[0], b[0])));
+        chained.step (enter (trim * pairOf (a[0], b[0])));
         chained.s1 = ChainedPairBiquads::join (chained.s1, keep1);
         chained.s2 = ChainedPairBiquads::join (chained.s2, keep2);
     }
@@ -170,13 +175,13 @@ void filterPairChained (float* a, float* b, State& sa, State& sb, const Coeffici
     for (; i + 1 < n; i += 2)
     {
         const Lanes wet = trim * twoFrames (a, b, i);
-        const Lanes y0 = chained.step (dcBlock (wet));
-        const Lanes y1 = chained.step (dcBlock (Lanes::fromNative (_mm_movehl_ps (wet.value, wet.value))));
+        const Lanes y0 = chained.step (enter (wet));
+        const Lanes y1 = chained.step (enter (Lanes::fromNative (_mm_movehl_ps (wet.value, wet.value))));
         storeUpperTwo (y0, y1, a, b, i - 1);
     }
     if (i < n)
     {
-        const Lanes y = chained.step (dcBlock (trim * pairOf (a[i], b[i])));
+        const Lanes y = chained.step (enter (trim * pairOf (a[i], b[i])));
         ChainedPairBiquads::storeUpper (y, a[i - 1], b[i - 1]);
     }
     // The last frame leaves the second filter alone: the first filter's lanes keep their state.
@@ -190,33 +195,10 @@ void filterPairChained (float* a, float* b, State& sa, State& sb, const Coeffici
 
     storePair (dcX, sa.dcX1, sb.dcX1);
     storePair (dcY, sa.dcY1, sb.dcY1);
-    chained.store (sa.lowCut, sb.lowCut, sa.highCut, sb.highCut);
+    if constexpr (lowCut)
+        low.store (sa.lowCut, sb.lowCut);
+    chained.store (sa.*firstState, sb.*firstState, sa.*secondState, sb.*secondState);
 }
-
-/** Four lanes, two biquads side by side: lanes 0 and 1 run the first filter, lanes 2 and 3 the second, each
-    on its own input. Each lane's operations are the scalar form's, in the same order. */
-struct SplitPairBiquads
-{
-    Lanes b0, b1, b2, a1, a2, s1, s2;
-
-    SplitPairBiquads (const BiquadCoefficients& f, const BiquadCoefficients& g, const BiquadState& fa,
-                      const BiquadState& fb, const BiquadState& ga, const BiquadState& gb) noexcept
-        : b0 (ChainedPairBiquads::perFilter (f.b0, g.b0)), b1 (ChainedPairBiquads::perFilter (f.b1, g.b1)),
-          b2 (ChainedPairBiquads::perFilter (f.b2, g.b2)), a1 (ChainedPairBiquads::perFilter (f.a1, g.a1)),
-          a2 (ChainedPairBiquads::perFilter (f.a2, g.a2)),
-          s1 (Lanes::fromNative (_mm_setr_ps (fa.s1, fb.s1, ga.s1, gb.s1))),
-          s2 (Lanes::fromNative (_mm_setr_ps (fa.s2, fb.s2, ga.s2, gb.s2)))
-    {
-    }
-
-    Lanes process (Lanes x) noexcept
-    {
-        const Lanes y = b0 * x + s1;
-        s1 = b1 * x - a1 * y + s2;
-        s2 = b2 * x - a2 * y;
-        return y;
-    }
-};
 
 /** tanhExponentialForm on four lanes, operation for operation. */
 inline __m128 tanhExponentialLanes (__m128 ax) noexcept
@@ -270,190 +252,6 @@ inline __m128 fastTanhLanes (__m128 x) noexcept
     return _mm_or_ps (_mm_andnot_ps (sign, chosen), _mm_and_ps (sign, x));
 }
 
-/** The heat shaper, (tanh (drive x + bias) - offset) * norm with fastTanhAbsolute's operations, on four
-    lanes at once. */
-struct LaneShaper
-{
-    __m128 drive, bias, offset, norm;
-
-    template <typename Coefficients>
-    explicit LaneShaper (const Coefficients& c) noexcept
-        : drive (_mm_set1_ps (c.heatDrive)), bias (_mm_set1_ps (c.heatBias)), offset (_mm_set1_ps (c.heatBiasOffset)),
-          norm (_mm_set1_ps (c.heatNorm))
-    {
-    }
-
-    __m128 operator() (__m128 x) const noexcept
-    {
-        const __m128 u = _mm_add_ps (_mm_mul_ps (drive, x), bias);
-        const __m128 sign = _mm_set1_ps (-0.0f);
-        const __m128 t = tanhExponentialLanes (_mm_andnot_ps (sign, u));
-        const __m128 signedT = _mm_or_ps (_mm_andnot_ps (sign, t), _mm_and_ps (sign, u));
-        return _mm_mul_ps (_mm_sub_ps (signedT, offset), norm);
-    }
-};
-
-/** The whole filter chain with heat on over a pair of channels, in one pass: trim, DC blocker, then a cut
-    register (lanes 0 and 1 the low cut on frame t, lanes 2 and 3 the high cut on frame t - 3), the heat
-    shelves chained in a second register (heat low on frame t, heat high on frame t - 1), and the shaper
-    once every two frames on both frames' shelf outputs. The high cut so runs three frames behind the
-    input, which lets it share a register with the low cut and the shaper use all four lanes. A frame's
-    shaped pair waits in `shaped` until the high cut takes it. Steps near the ends of the call, where some
-    stages have no frame, keep those stages' lanes as they were; the steps in between run two at a time
-    without any checks. */
-template <bool lowCut, bool highCut, typename State, typename Coefficients>
-void heatPipeline (float* a, float* b, State& sa, State& sb, const Coefficients& c, int n) noexcept
-{
-    const Lanes trim = Lanes::expand (c.trim), pole = Lanes::expand (c.dcPole), zero = Lanes::expand (0.0f);
-    Lanes dcX = pairOf (sa.dcX1, sb.dcX1), dcY = pairOf (sa.dcY1, sb.dcY1);
-    SplitPairBiquads cuts (c.lowCut, c.highCut, sa.lowCut, sb.lowCut, sa.highCut, sb.highCut);
-    ChainedPairBiquads heat (c.heatLow, c.heatHigh, sa.heatLow, sb.heatLow, sa.heatHigh, sb.heatHigh);
-    const LaneShaper shape (c);
-    Lanes heated = zero, shaped = zero;
-    constexpr bool cutting = lowCut || highCut;
-
-    const auto dcBlock = [&] (Lanes wet) noexcept {
-        const Lanes y = wet - dcX + pole * dcY;
-        dcX = wet;
-        dcY = y;
-        return y;
-    };
-    // The cut register's input: x in lanes 0 and 1, the shaped frame t - 3 in lanes 2 and 3 (the low half of
-    // `shaped` on odd steps, the high half on even ones).
-    const auto cutInput = [&] (Lanes x, bool odd) noexcept {
-        return Lanes::fromNative (odd ? _mm_movelh_ps (x.value, shaped.value)
-                                      : _mm_shuffle_ps (x.value, shaped.value, _MM_SHUFFLE (3, 2, 1, 0)));
-    };
-
-    // One step near the ends of the call, where some stages have no frame: whether frame t enters, the
-    // heat high shelf has frame t - 1, frame t - 3 leaves, t is odd, and frames t - 2 and t - 1 get shaped.
-    // The flags are plain bools for very short calls and compile-time constants otherwise.
-    const auto edgeStep = [&] (int t, auto entering, auto heatHighOn, auto leaving, auto odd, auto shapes) noexcept {
-        Lanes x = zero;
-        if (entering)
-            x = dcBlock (trim * pairOf (a[t], b[t]));
-
-        // The cut register runs when one of its filters has a frame; the lanes of a filter that is on but
-        // has no frame keep their state, those of a filter that is off are never stored.
-        Lanes out = cutInput (zero, odd); // lanes 2 and 3: frame t - 3, shaped
-        if ((lowCut && entering) || (highCut && leaving))
-        {
-            const Lanes keep1 = cuts.s1, keep2 = cuts.s2;
-            const Lanes y = cuts.process (cutInput (x, odd));
-            const bool keepLow = lowCut && ! entering, keepHigh = highCut && ! leaving;
-            if (keepLow || keepHigh)
-            {
-                cuts.s1 = ChainedPairBiquads::join (keepLow ? keep1 : cuts.s1, keepHigh ? keep1 : cuts.s1);
-                cuts.s2 = ChainedPairBiquads::join (keepLow ? keep2 : cuts.s2, keepHigh ? keep2 : cuts.s2);
-            }
-            if (lowCut)
-                x = y;
-            if (highCut)
-                out = y;
-        }
-
-        Lanes y = zero;
-        if (entering || heatHighOn)
-        {
-            const Lanes keep1 = heat.s1, keep2 = heat.s2;
-            y = heat.step (x);
-            if (! entering || ! heatHighOn)
-            {
-                heat.s1 = ChainedPairBiquads::join (entering ? heat.s1 : keep1, heatHighOn ? heat.s1 : keep1);
-                heat.s2 = ChainedPairBiquads::join (entering ? heat.s2 : keep2, heatHighOn ? heat.s2 : keep2);
-            }
-        }
-        if (shapes)
-            shaped = Lanes::fromNative (shape (_mm_movehl_ps (y.value, heated.value)));
-        heated = y;
-
-        if (leaving)
-            ChainedPairBiquads::storeUpper (out, a[t - 3], b[t - 3]);
-    };
-    constexpr std::true_type yes {};
-    constexpr std::false_type no {};
-
-    if (n < 4)
-    {
-        for (int t = 0; t <= n + 2; ++t)
-            edgeStep (t, t < n, t >= 1 && t <= n, t >= 3, (t & 1) != 0, (t & 1) == 0 && t >= 2 && t - 2 < n);
-    }
-    else
-    {
-        edgeStep (0, yes, no, no, no, no);
-        edgeStep (1, yes, yes, no, yes, no);
-        edgeStep (2, yes, yes, no, no, yes);
-
-        int t = 3;
-        // Steps t (odd) and t + 1 with every stage busy: frames t and t + 1 enter, frames t - 3 and t - 2 leave.
-        for (; t + 1 < n; t += 2)
-        {
-            const Lanes wet = trim * twoFrames (a, b, t);
-            const Lanes x0 = dcBlock (wet);
-            const Lanes x1 = dcBlock (Lanes::fromNative (_mm_movehl_ps (wet.value, wet.value)));
-
-            Lanes out0, out1;
-            Lanes in0 = x0, in1 = x1;
-            if constexpr (cutting)
-            {
-                const Lanes y0 = cuts.process (cutInput (x0, true));
-                if constexpr (lowCut)
-                    in0 = y0;
-                out0 = highCut ? y0 : cutInput (zero, true);
-            }
-            else
-            {
-                out0 = cutInput (zero, true);
-            }
-            const Lanes h0 = heat.step (in0);
-
-            if constexpr (cutting)
-            {
-                const Lanes y1 = cuts.process (cutInput (in1, false));
-                if constexpr (lowCut)
-                    in1 = y1;
-                out1 = highCut ? y1 : cutInput (zero, false);
-            }
-            else
-            {
-                out1 = cutInput (zero, false);
-            }
-            const Lanes h1 = heat.step (in1);
-            shaped = Lanes::fromNative (shape (_mm_movehl_ps (h1.value, h0.value)));
-            heated = h1;
-
-            storeUpperTwo (out0, out1, a, b, t - 3);
-        }
-
-        if ((n & 1) == 0)
-        {
-            edgeStep (n - 1, yes, yes, yes, yes, no);
-            edgeStep (n, no, yes, yes, no, yes);
-            edgeStep (n + 1, no, no, yes, yes, no);
-            edgeStep (n + 2, no, no, yes, no, no);
-        }
-        else
-        {
-            edgeStep (n, no, yes, yes, yes, no);
-            edgeStep (n + 1, no, no, yes, no, yes);
-            edgeStep (n + 2, no, no, yes, yes, no);
-        }
-    }
-
-    storePair (dcX, sa.dcX1, sb.dcX1);
-    storePair (dcY, sa.dcY1, sb.dcY1);
-    if constexpr (lowCut)
-    {
-        storePair (cuts.s1, sa.lowCut.s1, sb.lowCut.s1);
-        storePair (cuts.s2, sa.lowCut.s2, sb.lowCut.s2);
-    }
-    if constexpr (highCut)
-    {
-        ChainedPairBiquads::storeUpper (cuts.s1, sa.highCut.s1, sb.highCut.s1);
-        ChainedPairBiquads::storeUpper (cuts.s2, sa.highCut.s2, sb.highCut.s2);
-    }
-    heat.store (sa.heatLow, sb.heatLow, sa.heatHigh, sb.heatHigh);
-}
 #endif
 
 /** The filter stages over a pair of channels; which ones run is fixed for the call. */
@@ -635,42 +433,33 @@ const SharedChain::Coefficients& SharedChain::update (int engineMode, double fs,
 
 void SharedChain::runFilters (float* a, float* b, ChannelState& sa, ChannelState& sb, int n) noexcept
 {
+    // The heat shaper sits between the shelves and the high cut and needs no state, so with heat on the
+    // filters run in two passes around it, and the shaper runs over whole blocks, where it vectorises.
     if (c.heatOn)
     {
 #if JUCE_USE_SIMD && defined(__SSE2__)
         if (c.lowCutOn)
-        {
-            if (c.highCutOn)
-                heatPipeline<true, true> (a, b, sa, sb, c, n);
-            else
-                heatPipeline<true, false> (a, b, sa, sb, c, n);
-        }
+            filterPairChained<true> (a, b, sa, sb, c, c.heatLow, c.heatHigh, &ChannelState::heatLow,
+                                     &ChannelState::heatHigh, n);
         else
-        {
-            if (c.highCutOn)
-                heatPipeline<false, true> (a, b, sa, sb, c, n);
-            else
-                heatPipeline<false, false> (a, b, sa, sb, c, n);
-        }
-        return;
+            filterPairChained<false> (a, b, sa, sb, c, c.heatLow, c.heatHigh, &ChannelState::heatLow,
+                                      &ChannelState::heatHigh, n);
 #else
-        // The heat shaper sits between the shelves and the high cut and needs no state, so the filters run
-        // in two passes around it, and the shaper runs over whole blocks.
         if (c.lowCutOn)
             filterPair<true, true, true, false> (a, b, sa, sb, c, n);
         else
             filterPair<true, false, true, false> (a, b, sa, sb, c, n);
+#endif
         shapeHeat (a, n);
         shapeHeat (b, n);
         if (c.highCutOn)
             filterPair<false, false, false, true> (a, b, sa, sb, c, n);
         return;
-#endif
     }
 
     if (c.lowCutOn && c.highCutOn)
 #if JUCE_USE_SIMD && defined(__SSE2__)
-        filterPairChained (a, b, sa, sb, c, n);
+        filterPairChained<false> (a, b, sa, sb, c, c.lowCut, c.highCut, &ChannelState::lowCut, &ChannelState::highCut, n);
 #else
         filterPair<true, true, false, true> (a, b, sa, sb, c, n);
 #endif
