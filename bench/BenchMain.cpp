@@ -151,38 +151,54 @@ void setUpPreset (tinplate::FerruleAudioProcessor& processor, int p, bool modeAl
     }
 }
 
-/** Best of three runs over every loop, each run from a freshly prepared processor state. */
-double measurePreset (int p, bool modeAlone, int blockSize, const std::vector<Loop>& loops)
+/** One run over every loop from a freshly prepared processor state: the real-time factor. */
+double runPreset (int p, bool modeAlone, int blockSize, const std::vector<Loop>& loops)
 {
-    double best = 0.0;
-    for (int run = 0; run < 3; ++run)
+    double cpu = 0.0, seconds = 0.0;
+    for (const auto& loop : loops)
     {
-        double cpu = 0.0, seconds = 0.0;
-        for (const auto& loop : loops)
-        {
-            tinplate::FerruleAudioProcessor processor { juce::File() };
-            setUpPreset (processor, p, modeAlone);
-            PlayingHead head (loop.sampleRate);
-            processor.setPlayHead (&head);
-            processor.setRateAndBufferSizeDetails (loop.sampleRate, blockSize);
-            processor.prepareToPlay (loop.sampleRate, blockSize);
-            juce::AudioBuffer<float> block (2, blockSize);
-            juce::MidiBuffer midi;
-            const int length = loop.audio.getNumSamples();
+        tinplate::FerruleAudioProcessor processor { juce::File() };
+        setUpPreset (processor, p, modeAlone);
+        PlayingHead head (loop.sampleRate);
+        processor.setPlayHead (&head);
+        processor.setRateAndBufferSizeDetails (loop.sampleRate, blockSize);
+        processor.prepareToPlay (loop.sampleRate, blockSize);
+        juce::AudioBuffer<float> block (2, blockSize);
+        juce::MidiBuffer midi;
+        const int length = loop.audio.getNumSamples();
 
-            const double start = threadCpuSeconds();
-            for (int offset = 0; offset + blockSize <= length; offset += blockSize)
-            {
-                for (int ch = 0; ch < 2; ++ch)
-                    block.copyFrom (ch, 0, loop.audio, ch, offset, blockSize);
-                processor.processBlock (block, midi);
-                head.advance (blockSize);
-            }
-            cpu += threadCpuSeconds() - start;
-            seconds += (length / blockSize) * blockSize / loop.sampleRate;
-            processor.setPlayHead (nullptr);
+        const double start = threadCpuSeconds();
+        for (int offset = 0; offset + blockSize <= length; offset += blockSize)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                block.copyFrom (ch, 0, loop.audio, ch, offset, blockSize);
+            processor.processBlock (block, midi);
+            head.advance (blockSize);
         }
-        best = std::max (best, seconds / std::max (1e-9, cpu));
+        cpu += threadCpuSeconds() - start;
+        seconds += (length / blockSize) * blockSize / loop.sampleRate;
+        processor.setPlayHead (nullptr);
+    }
+    return seconds / std::max (1e-9, cpu);
+}
+
+/** A preset's real-time factors, as it is and as its mode alone, at block 512 and 64: the best of five runs
+    each, the four taken in turn within every run, so that a slow spell of a shared machine weighs on all
+    four alike instead of on one side of a ratio. */
+struct PresetSpeeds
+{
+    double at512 = 0.0, at64 = 0.0, alone512 = 0.0, alone64 = 0.0;
+};
+
+PresetSpeeds measurePreset (int p, const std::vector<Loop>& loops)
+{
+    PresetSpeeds best;
+    for (int run = 0; run < 5; ++run)
+    {
+        best.at512 = std::max (best.at512, runPreset (p, false, 512, loops));
+        best.alone512 = std::max (best.alone512, runPreset (p, true, 512, loops));
+        best.at64 = std::max (best.at64, runPreset (p, false, 64, loops));
+        best.alone64 = std::max (best.alone64, runPreset (p, true, 64, loops));
     }
     return best;
 }
@@ -212,8 +228,7 @@ void presetTable (const juce::String& filter)
         const auto& record = records[(size_t) p];
         if (filter.isNotEmpty() && ! record.name.contains (filter))
             continue;
-        const double at512 = measurePreset (p, false, 512, loops), at64 = measurePreset (p, false, 64, loops);
-        const double alone512 = measurePreset (p, true, 512, loops), alone64 = measurePreset (p, true, 64, loops);
+        const auto [at512, at64, alone512, alone64] = measurePreset (p, loops);
         const double cost512 = alone512 / at512, cost64 = alone64 / at64;
         std::printf ("%-18s %-20s %9.1fx %9.1fx %9.1fx %9.1fx %7.2fx %7.2fx\n", record.name.toRawUTF8(),
                      record.preset["mode"].toString().toRawUTF8(), at512, at64, alone512, alone64, cost512, cost64);
