@@ -14,8 +14,10 @@ inline double roundHalfAway (double x) noexcept
         return std::round (x);
     const double whole = static_cast<double> (static_cast<int64_t> (x));
     const double fraction = x - whole; // exact: both lie on x's grid
-    const double rounded = fraction >= 0.5 ? whole + 1.0 : (fraction <= -0.5 ? whole - 1.0 : whole);
-    return std::copysign (rounded, x);
+    // Selects, not branches: which way a sample rounds is as good as random, and a mispredicted branch
+    // costs more than the library call this replaces.
+    const double up = fraction >= 0.5 ? 1.0 : 0.0, down = fraction <= -0.5 ? 1.0 : 0.0;
+    return std::copysign (whole + up - down, x);
 }
 
 } // namespace tinplate
