@@ -2,6 +2,7 @@
 #include "core/StepCurve.h"
 #include "engine/ModeTrim.h"
 #include "engine/dsp/FastTanh.h"
+#include "engine/dsp/HeatShaper.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -481,9 +482,7 @@ void SharedChain::runSingleChannel (float* samples, ChannelState& state, int n) 
 
 void SharedChain::shapeHeat (float* samples, int n) const noexcept
 {
-    const float drive = c.heatDrive, bias = c.heatBias, offset = c.heatBiasOffset, norm = c.heatNorm;
-    for (int i = 0; i < n; ++i)
-        samples[i] = (fastTanhAbsolute (drive * samples[i] + bias) - offset) * norm;
+    shapeHeatBlock (samples, n, c.heatDrive, c.heatBias, c.heatBiasOffset, c.heatNorm);
 }
 
 const float* SharedChain::morphFor (ChannelState& st, const float* targets, float m, int n, float& constant) noexcept

@@ -3,6 +3,8 @@
 #include "engine/BlendEngine.h"
 #include "engine/ModeTrim.h"
 #include "engine/dsp/FastTanh.h"
+#include "engine/dsp/HeatShaper.h"
+#include "engine/dsp/FastTanh.h"
 
 #include <cmath>
 #include <cstdint>
@@ -487,3 +489,36 @@ TEST_F (EngineFixture, AModeLeftAndComeBackToStartsFromSilence)
             EXPECT_LT (echo, 1.0e-3f) << "visit " << v;
     }
 }
+
+TEST (HeatShaper, EveryWidthComputesTheScalarFormBitForBit)
+{
+    // The block shaper may run wider lanes than this test's own loop; each sample must still come out as
+    // the one-sample expression gives it, over block tails of every length and the loudest settings.
+    juce::Random random (5);
+    std::vector<float> input (1000);
+    for (auto& x : input)
+        x = (random.nextFloat() * 2.0f - 1.0f) * 3.0f;
+    input[3] = 0.0f;
+    input[4] = -0.0f;
+    input[5] = 1000.0f;
+    input[6] = -1000.0f;
+    input[7] = 1.0e-30f;
+
+    for (const float h : { 0.05f, 0.3f, 1.0f })
+    {
+        const float drive = 1.0f + 12.0f * h, bias = 0.4f * h, offset = fastTanhAbsolute (bias), norm = 1.0f / (1.0f + 5.0f * h);
+        for (const int n : { 1, 3, 7, 8, 9, 15, 16, 17, 63, 1000 })
+        {
+            std::vector<float> shaped (input.begin(), input.begin() + n);
+            shapeHeatBlock (shaped.data(), n, drive, bias, offset, norm);
+            for (int i = 0; i < n; ++i)
+            {
+                volatile float x = input[(size_t) i]; // keeps the reference one sample at a time
+                const float expected = (fastTanhAbsolute (drive * x + bias) - offset) * norm;
+                ASSERT_EQ (std::memcmp (&expected, &shaped[(size_t) i], sizeof (float)), 0)
+                    << "heat " << h << ", length " << n << ", sample " << i << ": " << shaped[(size_t) i] << " vs " << expected;
+            }
+        }
+    }
+}
+
