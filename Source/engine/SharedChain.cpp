@@ -143,12 +143,44 @@ inline void storeUpperTwo (Lanes first, Lanes second, float* a, float* b, int i)
     _mm_storeh_pi (reinterpret_cast<__m64*> (b + i), both);
 }
 
+/** A pair biquad over a block of its own that rides along in another pass's loop, two frames a round.
+    Its recurrence is independent of the pass's, so the processor overlaps the two instead of waiting for
+    each in turn; each lane's operations are the plain pass's. */
+struct RidingPairBiquad
+{
+    PairBiquad filter;
+    float* a;
+    float* b;
+    int count = 0, done = 0;
+
+    void stepTwo() noexcept
+    {
+        if (done + 1 >= count)
+            return;
+        const Lanes both = twoFrames (a, b, done);
+        const Lanes y0 = filter.process (both);
+        const Lanes y1 = filter.process (Lanes::fromNative (_mm_movehl_ps (both.value, both.value)));
+        const __m128 frames = _mm_unpacklo_ps (y0.value, y1.value);
+        _mm_storel_pi (reinterpret_cast<__m64*> (a + done), frames);
+        _mm_storeh_pi (reinterpret_cast<__m64*> (b + done), frames);
+        done += 2;
+    }
+
+    void finish() noexcept
+    {
+        for (; done < count; ++done)
+            storePair (filter.process (pairOf (a[done], b[done])), a[done], b[done]);
+    }
+};
+
 /** Trim, DC blocker, an optional low cut, then two biquads in a row (first, then second) over a pair of
-    channels, the two biquads chained in one register. */
-template <bool lowCut, typename State, typename Coefficients>
+    channels, the two biquads chained in one register; a rider, if given, runs its own block in the same
+    loop and is finished on return. */
+template <bool lowCut, bool riding = false, typename State, typename Coefficients>
 void filterPairChained (float* a, float* b, State& sa, State& sb, const Coefficients& c,
                         const BiquadCoefficients& first, const BiquadCoefficients& second,
-                        BiquadState State::*firstState, BiquadState State::*secondState, int n) noexcept
+                        BiquadState State::*firstState, BiquadState State::*secondState, int n,
+                        RidingPairBiquad* rider = nullptr) noexcept
 {
     const Lanes trim = Lanes::expand (c.trim), pole = Lanes::expand (c.dcPole);
     Lanes dcX = pairOf (sa.dcX1, sb.dcX1), dcY = pairOf (sa.dcY1, sb.dcY1);
@@ -179,12 +211,16 @@ void filterPairChained (float* a, float* b, State& sa, State& sb, const Coeffici
         const Lanes y0 = chained.step (enter (wet));
         const Lanes y1 = chained.step (enter (Lanes::fromNative (_mm_movehl_ps (wet.value, wet.value))));
         storeUpperTwo (y0, y1, a, b, i - 1);
+        if constexpr (riding)
+            rider->stepTwo();
     }
     if (i < n)
     {
         const Lanes y = chained.step (enter (trim * pairOf (a[i], b[i])));
         ChainedPairBiquads::storeUpper (y, a[i - 1], b[i - 1]);
     }
+    if constexpr (riding)
+        rider->finish();
     // The last frame leaves the second filter alone: the first filter's lanes keep their state.
     {
         const Lanes keep1 = chained.s1, keep2 = chained.s2;
@@ -439,6 +475,17 @@ void SharedChain::runFilters (float* a, float* b, ChannelState& sa, ChannelState
     if (c.heatOn)
     {
 #if JUCE_USE_SIMD && defined(__SSE2__)
+        if (c.highCutOn && n >= 8)
+        {
+            // The high cut needs the shaped signal, so it cannot share a pass with the shelves over the
+            // same frames: the first half's high cut rides in the second half's shelf pass instead.
+            const int half = n / 2;
+            if (c.lowCutOn)
+                shelvesShapedAndCut<true> (a, b, sa, sb, half, n);
+            else
+                shelvesShapedAndCut<false> (a, b, sa, sb, half, n);
+            return;
+        }
         if (c.lowCutOn)
             filterPairChained<true> (a, b, sa, sb, c, c.heatLow, c.heatHigh, &ChannelState::heatLow,
                                      &ChannelState::heatHigh, n);
@@ -471,6 +518,26 @@ void SharedChain::runFilters (float* a, float* b, ChannelState& sa, ChannelState
     else
         filterPair<true, false, false, false> (a, b, sa, sb, c, n);
 }
+
+#if JUCE_USE_SIMD && defined(__SSE2__)
+template <bool lowCut>
+void SharedChain::shelvesShapedAndCut (float* a, float* b, ChannelState& sa, ChannelState& sb, int half, int n) noexcept
+{
+    filterPairChained<lowCut> (a, b, sa, sb, c, c.heatLow, c.heatHigh, &ChannelState::heatLow, &ChannelState::heatHigh,
+                               half);
+    shapeHeat (a, half);
+    shapeHeat (b, half);
+
+    RidingPairBiquad firstHalfCut { PairBiquad (c.highCut, sa.highCut, sb.highCut), a, b, half };
+    filterPairChained<lowCut, true> (a + half, b + half, sa, sb, c, c.heatLow, c.heatHigh, &ChannelState::heatLow,
+                                     &ChannelState::heatHigh, n - half, &firstHalfCut);
+    firstHalfCut.filter.store (sa.highCut, sb.highCut);
+
+    shapeHeat (a + half, n - half);
+    shapeHeat (b + half, n - half);
+    filterPair<false, false, false, true> (a + half, b + half, sa, sb, c, n - half);
+}
+#endif
 
 void SharedChain::runSingleChannel (float* samples, ChannelState& state, int n) noexcept
 {

@@ -64,6 +64,8 @@ private:
     };
 
     void runFilters (float* a, float* b, ChannelState& sa, ChannelState& sb, int n) noexcept;
+    template <bool lowCut>
+    void shelvesShapedAndCut (float* a, float* b, ChannelState& sa, ChannelState& sb, int half, int n) noexcept;
     void runSingleChannel (float* samples, ChannelState& state, int n) noexcept;
     void shapeHeat (float* samples, int n) const noexcept;
     const float* morphFor (ChannelState& state, const float* targets, float m, int n, float& constant) noexcept;
