@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
 #if JUCE_USE_SIMD && defined(__SSE2__)
  #include <emmintrin.h>
@@ -135,6 +134,14 @@ inline Lanes twoFrames (const float* a, const float* b, int i) noexcept
     return Lanes::fromNative (_mm_shuffle_ps (loaded, loaded, _MM_SHUFFLE (3, 1, 2, 0)));
 }
 
+/** Lanes 0 and 1 of two results, frames i and i + 1, into a[i], a[i + 1], b[i] and b[i + 1]. */
+inline void storeLowerTwo (Lanes first, Lanes second, float* a, float* b, int i) noexcept
+{
+    const __m128 both = _mm_unpacklo_ps (first.value, second.value);
+    _mm_storel_pi (reinterpret_cast<__m64*> (a + i), both);
+    _mm_storeh_pi (reinterpret_cast<__m64*> (b + i), both);
+}
+
 /** Lanes 2 and 3 of two results, frames i and i + 1, into a[i], a[i + 1], b[i] and b[i + 1]. */
 inline void storeUpperTwo (Lanes first, Lanes second, float* a, float* b, int i) noexcept
 {
@@ -160,9 +167,7 @@ struct RidingPairBiquad
         const Lanes both = twoFrames (a, b, done);
         const Lanes y0 = filter.process (both);
         const Lanes y1 = filter.process (Lanes::fromNative (_mm_movehl_ps (both.value, both.value)));
-        const __m128 frames = _mm_unpacklo_ps (y0.value, y1.value);
-        _mm_storel_pi (reinterpret_cast<__m64*> (a + done), frames);
-        _mm_storeh_pi (reinterpret_cast<__m64*> (b + done), frames);
+        storeLowerTwo (y0, y1, a, b, done);
         done += 2;
     }
 
@@ -328,9 +333,7 @@ void filterPair (float* a, float* b, State& sa, State& sb, const Coefficients& c
         const Lanes both = twoFrames (a, b, i);
         const Lanes y0 = stages (both);
         const Lanes y1 = stages (Lanes::fromNative (_mm_movehl_ps (both.value, both.value)));
-        const __m128 frames = _mm_unpacklo_ps (y0.value, y1.value);
-        _mm_storel_pi (reinterpret_cast<__m64*> (a + i), frames);
-        _mm_storeh_pi (reinterpret_cast<__m64*> (b + i), frames);
+        storeLowerTwo (y0, y1, a, b, i);
     }
 #endif
     for (; i < n; ++i)

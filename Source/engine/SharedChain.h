@@ -14,8 +14,8 @@ namespace tinplate
     Which stages run is decided once per call. The filter stages carry state from sample to sample, so
     they run the channels of a pair together in SIMD registers, two biquads in a row sharing one register;
     the stateless stages (the heat shaper, the weighting, the mix and the clip) run over whole blocks, four
-    samples at a time. Each channel's arithmetic is the same, operation for
-    operation, as running the stages one sample and one channel at a time. Allocates only in prepare. */
+    or eight samples at a time. Each channel's arithmetic is the same, operation for operation, as running
+    the stages one sample and one channel at a time. Allocates only in prepare. */
 class SharedChain
 {
 public:
