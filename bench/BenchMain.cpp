@@ -2,10 +2,12 @@
 // 1. every selectable mode with default parameters, 48 kHz stereo, block 512 and 64;
 // 2. every factory preset over the demo loops, block 512 and 64, and its cost relative to its mode alone
 //    (the same preset with the modulators off and the chain neutral);
-// 3. the time of one full repaint of the editor, flat and skinned, at 100 % and 200 %.
+// 3. on request, one preset's cost split stage by stage;
+// 4. the time of one full repaint of the editor, flat and skinned, at 100 % and 200 %.
 #include "RepaintBench.h"
 #include "core/ModeRegistry.h"
 #include "core/ParameterIds.h"
+#include "core/ParameterLayout.h"
 #include "plugin/PluginProcessor.h"
 
 #include <cmath>
@@ -134,17 +136,23 @@ std::vector<Loop> readLoops (const juce::File& folder)
     return loops;
 }
 
-/** Applies factory preset p; with modeAlone, then switches the modulators off and sets the chain neutral. */
-void setUpPreset (tinplate::FerruleAudioProcessor& processor, int p, bool modeAlone)
+using Overrides = std::vector<std::pair<const char*, float>>;
+
+/** The settings that make a preset its mode alone: modulators off, chain neutral. */
+const Overrides& modeAloneOverrides()
+{
+    static const Overrides neutral { { tinplate::id::modsEnabled, 0.0f }, { tinplate::id::heat, 0.0f },
+                                     { tinplate::id::dynamics, 0.0f },    { tinplate::id::fxLowCut, 20.0f },
+                                     { tinplate::id::fxHiCut, 20000.0f } };
+    return neutral;
+}
+
+/** Applies factory preset p, then the given parameter values over it. */
+void setUpPreset (tinplate::FerruleAudioProcessor& processor, int p, const Overrides& overrides)
 {
     processor.presetStore().load (p);
-    if (! modeAlone)
-        return;
     auto& state = processor.getParameterState();
-    const std::pair<const char*, float> neutral[] = { { tinplate::id::modsEnabled, 0.0f }, { tinplate::id::heat, 0.0f },
-                                                      { tinplate::id::dynamics, 0.0f },   { tinplate::id::fxLowCut, 20.0f },
-                                                      { tinplate::id::fxHiCut, 20000.0f } };
-    for (const auto& [id, value] : neutral)
+    for (const auto& [id, value] : overrides)
     {
         auto* parameter = state.getParameter (id);
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
@@ -152,13 +160,13 @@ void setUpPreset (tinplate::FerruleAudioProcessor& processor, int p, bool modeAl
 }
 
 /** One run over every loop from a freshly prepared processor state: the real-time factor. */
-double runPreset (int p, bool modeAlone, int blockSize, const std::vector<Loop>& loops)
+double runPreset (int p, const Overrides& overrides, int blockSize, const std::vector<Loop>& loops)
 {
     double cpu = 0.0, seconds = 0.0;
     for (const auto& loop : loops)
     {
         tinplate::FerruleAudioProcessor processor { juce::File() };
-        setUpPreset (processor, p, modeAlone);
+        setUpPreset (processor, p, overrides);
         PlayingHead head (loop.sampleRate);
         processor.setPlayHead (&head);
         processor.setRateAndBufferSizeDetails (loop.sampleRate, blockSize);
@@ -195,10 +203,10 @@ PresetSpeeds measurePreset (int p, const std::vector<Loop>& loops)
     PresetSpeeds best;
     for (int run = 0; run < 5; ++run)
     {
-        best.at512 = std::max (best.at512, runPreset (p, false, 512, loops));
-        best.alone512 = std::max (best.alone512, runPreset (p, true, 512, loops));
-        best.at64 = std::max (best.at64, runPreset (p, false, 64, loops));
-        best.alone64 = std::max (best.alone64, runPreset (p, true, 64, loops));
+        best.at512 = std::max (best.at512, runPreset (p, {}, 512, loops));
+        best.alone512 = std::max (best.alone512, runPreset (p, modeAloneOverrides(), 512, loops));
+        best.at64 = std::max (best.at64, runPreset (p, {}, 64, loops));
+        best.alone64 = std::max (best.alone64, runPreset (p, modeAloneOverrides(), 64, loops));
     }
     return best;
 }
@@ -243,13 +251,77 @@ void presetTable (const juce::String& filter)
         std::printf ("Highest cost at block 512: %s, %.2fx its mode alone\n", worstName.toRawUTF8(), worst);
 }
 
+/** Where one preset's cost over its mode alone goes: the preset with its modulators off, then each chain
+    stage taken out in turn from that, and with the modulators on over a neutral chain. Best of five runs,
+    every variant measured in turn within each run. */
+void splitTable (const juce::String& filter)
+{
+    const auto loops = readLoops (juce::File::getCurrentWorkingDirectory().getChildFile ("samples"));
+    if (loops.empty() || filter.isEmpty())
+    {
+        std::printf ("The split table needs a preset name and the demo loops in samples/ (run from the source folder).\n");
+        return;
+    }
+    using namespace tinplate;
+    const Overrides still { { id::modsEnabled, 0.0f } };
+    auto without = [&] (const char* parameter, float neutral) {
+        auto overrides = still;
+        overrides.push_back ({ parameter, neutral });
+        return overrides;
+    };
+    auto modsOverNeutralChain = modeAloneOverrides();
+    modsOverNeutralChain.erase (modsOverNeutralChain.begin());
+    const std::pair<const char*, Overrides> common[] = {
+        { "as set", {} },
+        { "modulators off", still },
+        { "modulators off, heat 0", without (id::heat, 0.0f) },
+        { "modulators off, dynamics 0", without (id::dynamics, 0.0f) },
+        { "modulators off, low cut open", without (id::fxLowCut, 20.0f) },
+        { "modulators off, high cut open", without (id::fxHiCut, 20000.0f) },
+        { "modulators on, chain neutral", modsOverNeutralChain },
+        { "mode alone", modeAloneOverrides() },
+    };
+
+    FerruleAudioProcessor names { juce::File() };
+    const auto& records = names.presetStore().combined();
+    for (int p = 0; p < names.presetStore().factoryCount(); ++p)
+    {
+        if (! records[(size_t) p].name.contains (filter))
+            continue;
+        std::vector<std::pair<juce::String, Overrides>> variants (std::begin (common), std::end (common));
+        // And each modulator the preset uses, taken out alone.
+        names.presetStore().load (p);
+        for (int d = 0; d < kNumModulators; ++d)
+        {
+            const auto* on = modControlId (d, ModControl::on);
+            if (names.getParameterState().getRawParameterValue (on)->load() > 0.5f)
+                variants.insert (variants.end() - 1, { juce::String ("without the ") + destinationName (d) + " modulator",
+                                                       Overrides { { on, 0.0f } } });
+        }
+        const int numVariants = (int) variants.size();
+        std::vector<double> at512 ((size_t) numVariants), at64 ((size_t) numVariants);
+        for (int run = 0; run < 5; ++run)
+            for (int v = 0; v < numVariants; ++v)
+            {
+                const auto& overrides = variants[(size_t) v].second;
+                at512[(size_t) v] = std::max (at512[(size_t) v], runPreset (p, overrides, 512, loops));
+                at64[(size_t) v] = std::max (at64[(size_t) v], runPreset (p, overrides, 64, loops));
+            }
+        std::printf ("\n%s: real-time factor and cost over the mode alone, block 512 and 64\n",
+                     records[(size_t) p].name.toRawUTF8());
+        for (int v = 0; v < numVariants; ++v)
+            std::printf ("  %-36s %9.1fx %9.1fx %7.2fx %7.2fx\n", variants[(size_t) v].first.toRawUTF8(),
+                         at512[(size_t) v], at64[(size_t) v], at512.back() / at512[(size_t) v], at64.back() / at64[(size_t) v]);
+    }
+}
+
 } // namespace
 
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     // An optional argument keeps only the rows whose label contains it (for profiling one mode or preset);
-    // a second one picks a table: "modes", "presets" or "repaint".
+    // a second one picks a table: "modes", "presets" or "repaint", or "split" (one preset's cost, stage by stage).
     const juce::String filter = argc > 1 ? juce::String (argv[1]) : juce::String();
     const juce::String table = argc > 2 ? juce::String (argv[2]) : juce::String();
     const auto signal = makeSignal ((int) (kSampleRate * kSecondsPerRun));
@@ -276,6 +348,8 @@ int main (int argc, char** argv)
     }
     if (table.isEmpty() || table == "presets")
         presetTable (filter);
+    if (table == "split")
+        splitTable (filter);
     if (table.isEmpty() || table == "repaint")
         tinplate::bench::printRepaintTimes();
     return 0;
