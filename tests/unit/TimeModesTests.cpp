@@ -580,15 +580,21 @@ TEST (ScrubMode, MatchesFormulasWithLevelAndDrift)
         EngineSettings::Scrub settings;
         int length;
         float biasFrom1536; // the bias after sample 1536: the drift runs back to 0 once it is 0
+        float smoothingFrom1536; // a moved smoothing dial takes effect at the next call
     };
-    for (const auto& c : { Case { { 80.0f, 100.0f, 30.0f }, 3000, 100.0f }, Case { { 50.0f, -100.0f, 0.0f }, 12000, -100.0f },
-                           Case { { 100.0f, 37.0f, 70.0f }, 6000, 0.0f }, Case { { 60.0f, -80.0f, 10.0f }, 4000, 0.0f } })
+    for (const auto& c : { Case { { 80.0f, 100.0f, 30.0f }, 3000, 100.0f, 30.0f },
+                           Case { { 50.0f, -100.0f, 0.0f }, 12000, -100.0f, 90.0f },
+                           Case { { 100.0f, 37.0f, 70.0f }, 6000, 0.0f, 5.0f },
+                           Case { { 60.0f, -80.0f, 10.0f }, 4000, 0.0f, 10.0f } })
     {
         auto settingsAt = [&c] (int k)
         {
             auto s = c.settings;
             if (k >= 1536)
+            {
                 s.scrubBias = c.biasFrom1536;
+                s.scrubSmoothing = c.smoothingFrom1536;
+            }
             return s;
         };
         ScrubMode scrub;

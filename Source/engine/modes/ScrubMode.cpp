@@ -20,6 +20,19 @@ void ScrubMode::prepare (const FamilyPrepare& spec, const EngineSettings&)
     markClean();
 }
 
+const ScrubMode::SmoothingCache& ScrubMode::smoothingFor (float scrubSmoothing) noexcept
+{
+    auto& cache = smoothingCache;
+    if (scrubSmoothing != cache.smoothing || sampleRate != cache.sampleRate)
+    {
+        const double fs = sampleRate;
+        const double smoothingMs = std::pow (200.0, (double) juce::jlimit (0.0f, 1.0f, scrubSmoothing / 100.0f));
+        cache = { scrubSmoothing, fs, (float) std::exp (-1.0 / (std::max (0.25 * smoothingMs, 0.5) * 0.001 * fs)),
+                  (float) std::exp (-1.0 / (smoothingMs * 0.001 * fs)) };
+    }
+    return cache;
+}
+
 void ScrubMode::processChannel (int channel, const float* input, float* output, int numSamples,
                                 const EngineSettings& settings)
 {
@@ -31,9 +44,8 @@ void ScrubMode::processChannel (int channel, const float* input, float* output, 
 
     const auto& s = settings.scrub;
     const double fs = sampleRate;
-    const double smoothingMs = std::pow (200.0, (double) juce::jlimit (0.0f, 1.0f, s.scrubSmoothing / 100.0f));
-    const float attack = (float) std::exp (-1.0 / (std::max (0.25 * smoothingMs, 0.5) * 0.001 * fs));
-    const float release = (float) std::exp (-1.0 / (smoothingMs * 0.001 * fs));
+    const auto& smoothing = smoothingFor (s.scrubSmoothing);
+    const float attack = smoothing.attack, release = smoothing.release;
 
     auto& c = channels[(size_t) channel];
     const int length = c.history.size();

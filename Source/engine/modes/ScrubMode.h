@@ -29,7 +29,19 @@ private:
         double drift = 0.0;       // samples the head has run ahead of (or fallen behind) real time
     };
 
+    /** The envelope's attack and release, computed again only when the smoothing dial or the rate moved:
+        modulated calls are 64 samples long, and each channel's call would otherwise pay a pow and two exps. */
+    struct SmoothingCache
+    {
+        float smoothing = -1.0f;
+        double sampleRate = 0.0;
+        float attack = 0.0f, release = 0.0f;
+    };
+
+    const SmoothingCache& smoothingFor (float scrubSmoothing) noexcept;
+
     std::vector<ChannelState> channels;
+    SmoothingCache smoothingCache;
     double sampleRate = 44100.0;
     int baseDelay = 0; // the mode's latency
 };
