@@ -58,6 +58,7 @@ void BlendEngine::prepare (int numChannels, int maxBlockSize, double sampleRate,
     chainDry.assign ((size_t) preparedChannels, nullptr);
     envelopeValues.assign ((size_t) maxBlock, 0.0f);
     envelope = 0.0f;
+    pendingCount = 0;
     crossfade.prepare (maxBlock, sampleRate);
     ffts.createMissing();
 
@@ -108,11 +109,11 @@ int BlendEngine::latencySamples (int engineMode, int resolution) const noexcept
     }
 }
 
-bool BlendEngine::copyDry (const juce::AudioBuffer<float>& input, int n)
+bool BlendEngine::copyDry (const juce::AudioBuffer<float>& input, int start, int n)
 {
     const int channels = std::min (input.getNumChannels(), preparedChannels);
-    const int count = std::min (n, maxBlock);
-    if (channels <= 0)
+    const int count = std::min (n, maxBlock - start);
+    if (channels <= 0 || count <= 0)
         return false;
 
     if (input.hasBeenCleared())
@@ -131,8 +132,8 @@ bool BlendEngine::copyDry (const juce::AudioBuffer<float>& input, int n)
     bool rewritten = false;
     for (int ch = 0; ch < channels; ++ch)
     {
-        float* copy = dryCopy.getWritePointer (ch);
-        if (copyAndCheck (input.getReadPointer (ch), copy, count))
+        float* copy = dryCopy.getWritePointer (ch, start);
+        if (copyAndCheck (input.getReadPointer (ch, start), copy, count))
             rewritten = makeTrusted (copy, count) || rewritten;
     }
     dryIsClear = false;
@@ -140,21 +141,21 @@ bool BlendEngine::copyDry (const juce::AudioBuffer<float>& input, int n)
 }
 
 void BlendEngine::followDynamics (const juce::AudioBuffer<float>& input, const SharedChain::Coefficients& c,
-                                  int n) noexcept
+                                  int start, int n) noexcept
 {
-    const int count = std::min (n, maxBlock);
+    const int count = std::min (n, maxBlock - start);
     const int dryChannels = std::min (input.getNumChannels(), preparedChannels);
     const bool useDry = dryChannels > 0;
     const int channels = useDry ? dryChannels : input.getNumChannels();
 
     // The loudest channel per sample, over whole channels (this vectorises), the follower's target
     // min (1, 4 peak) taken in the last channel's pass, then the follower.
-    float* targets = envelopeValues.data();
+    float* targets = envelopeValues.data() + start;
     if (channels <= 0)
         std::fill (targets, targets + count, std::min (1.0f, 4.0f * 0.0f));
     for (int ch = 0; ch < channels; ++ch)
     {
-        const float* x = useDry ? dryCopy.getReadPointer (ch) : input.getReadPointer (ch);
+        const float* x = useDry ? dryCopy.getReadPointer (ch, start) : input.getReadPointer (ch);
         const bool first = ch == 0, last = ch == channels - 1;
         if (first && last)
             for (int i = 0; i < count; ++i)
@@ -227,26 +228,49 @@ void BlendEngine::clearIdleFamilies (const ModeEntry* current)
     idleFamiliesClean = true;
 }
 
-void BlendEngine::process (int engineMode, const juce::AudioBuffer<float>& rawInput, juce::AudioBuffer<float>& output,
+void BlendEngine::process (int engineMode, const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output,
                            double sampleRate, const EngineSettings& settings)
 {
-    const int n = output.getNumSamples();
-    const int outputs = output.getNumChannels();
-    if (outputs == 0 || maxBlock == 0)
+    processPart (engineMode, input, output, 0, output.getNumSamples(), sampleRate, settings);
+    finishParts();
+}
+
+void BlendEngine::processPart (int engineMode, const juce::AudioBuffer<float>& rawBlock,
+                               juce::AudioBuffer<float>& outputBlock, int start, int end, double sampleRate,
+                               const EngineSettings& settings)
+{
+    const int n = end - start;
+    const int outputs = outputBlock.getNumChannels();
+    if (outputs == 0 || maxBlock == 0 || n <= 0 || start < 0)
         return;
-    jassert (n <= maxBlock && outputs <= preparedChannels);
+    jassert (end <= maxBlock && end <= outputBlock.getNumSamples() && outputs <= preparedChannels);
 
     juce::ScopedNoDenormals noDenormals; // decaying tails stay fast whoever calls the engine
 
+    // The chain waiting from the parts before goes on over this one only where nothing it computes with
+    // moved and the samples follow on; otherwise it runs before its coefficients change.
+    const int chained = std::min (outputs, preparedChannels);
+    const bool joins = pendingCount > 0 && start == pendingStart + pendingCount && chained == pendingChannels
+                       && outputs == chained && outputBlock.getWritePointer (0) == pendingOutput
+                       && rawBlock.getNumChannels() == pendingInputs && pendingMix.mixModOn == 0
+                       && settings.mixMod.mixModOn == 0 && chain.sameSettings (sampleRate, settings.chain);
+    if (! joins)
+        runPendingChain();
+
+    const auto& c = chain.update (engineMode, sampleRate, settings);
+
     // From here on everything reads trusted input: the host's buffer when it was clean, otherwise the
     // rewritten dry copy in its place.
-    const bool rewritten = copyDry (rawInput, n);
+    const int inputs = rawBlock.getNumChannels();
+    const juce::AudioBuffer<float> rawInput (const_cast<float* const*> (rawBlock.getArrayOfReadPointers()), inputs,
+                                             start, inputs > 0 ? n : 0);
+    juce::AudioBuffer<float> output (outputBlock.getArrayOfWritePointers(), outputs, start, n);
+    const bool rewritten = copyDry (rawBlock, start, n);
     if (rewritten)
-        trustedInput.setDataToReferTo (dryCopy.getArrayOfWritePointers(),
-                                       std::min (rawInput.getNumChannels(), preparedChannels), n);
+        trustedInput.setDataToReferTo (dryCopy.getArrayOfWritePointers(), std::min (inputs, preparedChannels), start, n);
     const auto& input = rewritten ? trustedInput : rawInput;
 
-    followDynamics (input, chain.update (engineMode, sampleRate, settings), n);
+    followDynamics (input, c, start, n);
 
     const auto* entry = findMode (engineMode);
     if (entry == nullptr || entry->kind != RoutineKind::spectral)
@@ -256,14 +280,13 @@ void BlendEngine::process (int engineMode, const juce::AudioBuffer<float>& rawIn
     runModeBlockStep (entry, call, settings);
     clearIdleFamilies (entry);
 
-    const int inputs = input.getNumChannels();
     if (inputs == 0)
     {
+        runPendingChain();
         output.clear();
         return;
     }
 
-    const int dryChannels = std::min (inputs, preparedChannels);
     for (int ch = 0; ch < outputs; ++ch)
     {
         const int inCh = std::min (ch, inputs - 1);
@@ -285,28 +308,62 @@ void BlendEngine::process (int engineMode, const juce::AudioBuffer<float>& rawIn
             if (ramped < n)
                 juce::FloatVectorOperations::multiply (out + ramped, crossfade.currentGain(), n - ramped);
         }
+
+        // The mode's level trim: the first step of the chain, taken with the part it belongs to.
+        if (c.trim != 1.0f)
+            juce::FloatVectorOperations::multiply (out, c.trim, n);
     }
 
-    // The chain runs over every channel at once, so a pair of channels shares its SIMD registers. A
-    // channel past the prepared count (which the processor never sends) uses the last channel's state.
+    // The chain runs over every channel at once, so a pair of channels shares its SIMD registers.
+    const int dryChannels = std::min (inputs, preparedChannels);
     const auto dryFor = [&] (int ch) {
         const int inCh = std::min (ch, inputs - 1);
-        return inCh < dryChannels ? dryCopy.getReadPointer (inCh) : input.getReadPointer (inCh);
+        return inCh < dryChannels ? dryCopy.getReadPointer (inCh, start) : input.getReadPointer (inCh);
     };
-    const int chained = std::min (outputs, preparedChannels);
-    for (int ch = 0; ch < chained; ++ch)
+    if (! joins)
     {
-        chainOutputs[(size_t) ch] = output.getWritePointer (ch);
-        chainDry[(size_t) ch] = dryFor (ch);
+        for (int ch = 0; ch < chained; ++ch)
+        {
+            chainOutputs[(size_t) ch] = output.getWritePointer (ch);
+            chainDry[(size_t) ch] = dryFor (ch);
+        }
+        pendingStart = start;
+        pendingChannels = chained;
+        pendingInputs = inputs;
+        pendingOutput = outputBlock.getWritePointer (0);
+        pendingChain = settings.chain;
+        pendingMix = settings.mixMod;
     }
-    chain.process (chainOutputs.data(), chainDry.data(), chained, n, envelopeValues.data(), settings);
+    pendingCount += n;
 
-    for (int ch = chained; ch < outputs; ++ch)
+    // A channel past the prepared count (which the processor never sends) uses the last channel's state,
+    // and does not wait.
+    if (outputs > chained)
     {
-        float* out = output.getWritePointer (ch);
-        const float* dry = dryFor (ch);
-        chain.process (&out, &dry, 1, n, envelopeValues.data(), settings, preparedChannels - 1);
+        runPendingChain();
+        for (int ch = chained; ch < outputs; ++ch)
+        {
+            float* out = output.getWritePointer (ch);
+            const float* dry = dryFor (ch);
+            chain.process (&out, &dry, 1, n, envelopeValues.data() + start, settings.chain, settings.mixMod,
+                           preparedChannels - 1);
+        }
     }
+}
+
+void BlendEngine::finishParts() noexcept
+{
+    juce::ScopedNoDenormals noDenormals;
+    runPendingChain();
+}
+
+void BlendEngine::runPendingChain() noexcept
+{
+    if (pendingCount == 0)
+        return;
+    chain.process (chainOutputs.data(), chainDry.data(), pendingChannels, pendingCount,
+                   envelopeValues.data() + pendingStart, pendingChain, pendingMix);
+    pendingCount = 0;
 }
 
 } // namespace tinplate

@@ -31,7 +31,7 @@
 namespace tinplate
 {
 
-/** The audio engine: one processing mode per call, then the shared chain (trim, DC blocker, low cut,
+/** The audio engine: one processing mode per call, its trim, then the shared chain (DC blocker, low cut,
     heat, high cut, dynamics-weighted morph, soft clip, volume). Allocates only in prepare. */
 class BlendEngine
 {
@@ -43,6 +43,14 @@ public:
     /** Input and output are separate buffers of the same length, at most maxBlockSize samples. */
     void process (int engineMode, const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output,
                   double sampleRate, const EngineSettings& settings);
+
+    /** The same over samples [start, end) of a block, whose input and output are given whole, for a block
+        run in parts whose settings differ. The chain over a part waits, so that parts with equal chain
+        settings share one pass of it (it carries its state from sample to sample, so the output is the
+        same); finishParts runs whatever waits and must come before the block's buffers are let go. */
+    void processPart (int engineMode, const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output,
+                      int start, int end, double sampleRate, const EngineSettings& settings);
+    void finishParts() noexcept;
 
     /** Clears every family that has a clear step. */
     void reset();
@@ -69,8 +77,10 @@ public:
 
 private:
     /** Copies the input into the dry copy; true when it held untrusted samples and the copy was rewritten. */
-    bool copyDry (const juce::AudioBuffer<float>& input, int n);
-    void followDynamics (const juce::AudioBuffer<float>& input, const SharedChain::Coefficients& c, int n) noexcept;
+    bool copyDry (const juce::AudioBuffer<float>& input, int start, int n);
+    void followDynamics (const juce::AudioBuffer<float>& input, const SharedChain::Coefficients& c, int start,
+                         int n) noexcept;
+    void runPendingChain() noexcept;
     void runModeBlockStep (const ModeEntry* entry, const FamilyCall& call, const EngineSettings& s);
     void clearIdleFamilies (const ModeEntry* current);
 
@@ -112,8 +122,14 @@ private:
     SharedChain chain;
     std::vector<float*> chainOutputs;
     std::vector<const float*> chainDry;
-    std::vector<float> envelopeValues;
+    std::vector<float> envelopeValues; // per sample of the block
     float envelope = 0.0f;
+
+    // The chain waiting over parts of a block: samples [pendingStart, pendingStart + pendingCount).
+    int pendingStart = 0, pendingCount = 0, pendingChannels = 0, pendingInputs = 0;
+    const float* pendingOutput = nullptr; // channel 0 of the block the parts belong to
+    EngineSettings::Chain pendingChain;
+    EngineSettings::MixModulator pendingMix;
 };
 
 } // namespace tinplate

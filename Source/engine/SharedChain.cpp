@@ -178,7 +178,7 @@ struct RidingPairBiquad
     }
 };
 
-/** Trim, DC blocker, an optional low cut, then two biquads in a row (first, then second) over a pair of
+/** DC blocker, an optional low cut, then two biquads in a row (first, then second) over a pair of
     channels, the two biquads chained in one register; a rider, if given, runs its own block in the same
     loop and is finished on return. */
 template <bool lowCut, bool riding = false, typename State, typename Coefficients>
@@ -187,7 +187,7 @@ void filterPairChained (float* a, float* b, State& sa, State& sb, const Coeffici
                         BiquadState State::*firstState, BiquadState State::*secondState, int n,
                         RidingPairBiquad* rider = nullptr) noexcept
 {
-    const Lanes trim = Lanes::expand (c.trim), pole = Lanes::expand (c.dcPole);
+    const Lanes pole = Lanes::expand (c.dcPole);
     Lanes dcX = pairOf (sa.dcX1, sb.dcX1), dcY = pairOf (sa.dcY1, sb.dcY1);
     PairBiquad low (c.lowCut, sa.lowCut, sb.lowCut);
     ChainedPairBiquads chained (first, second, sa.*firstState, sb.*firstState, sa.*secondState, sb.*secondState);
@@ -204,7 +204,7 @@ void filterPairChained (float* a, float* b, State& sa, State& sb, const Coeffici
     // Frame 0 enters the first filter only: the second filter's lanes keep their state.
     {
         const Lanes keep1 = chained.s1, keep2 = chained.s2;
-        chained.step (enter (trim * pairOf (a[0], b[0])));
+        chained.step (enter (pairOf (a[0], b[0])));
         chained.s1 = ChainedPairBiquads::join (chained.s1, keep1);
         chained.s2 = ChainedPairBiquads::join (chained.s2, keep2);
     }
@@ -212,7 +212,7 @@ void filterPairChained (float* a, float* b, State& sa, State& sb, const Coeffici
     int i = 1;
     for (; i + 1 < n; i += 2)
     {
-        const Lanes wet = trim * twoFrames (a, b, i);
+        const Lanes wet = twoFrames (a, b, i);
         const Lanes y0 = chained.step (enter (wet));
         const Lanes y1 = chained.step (enter (Lanes::fromNative (_mm_movehl_ps (wet.value, wet.value))));
         storeUpperTwo (y0, y1, a, b, i - 1);
@@ -221,7 +221,7 @@ void filterPairChained (float* a, float* b, State& sa, State& sb, const Coeffici
     }
     if (i < n)
     {
-        const Lanes y = chained.step (enter (trim * pairOf (a[i], b[i])));
+        const Lanes y = chained.step (enter (pairOf (a[i], b[i])));
         ChainedPairBiquads::storeUpper (y, a[i - 1], b[i - 1]);
     }
     if constexpr (riding)
@@ -297,18 +297,18 @@ inline __m128 fastTanhLanes (__m128 x) noexcept
 #endif
 
 /** The filter stages over a pair of channels; which ones run is fixed for the call. */
-template <bool dcAndTrim, bool lowCut, bool shelves, bool highCut, typename State, typename Coefficients>
+template <bool dc, bool lowCut, bool shelves, bool highCut, typename State, typename Coefficients>
 void filterPair (float* a, float* b, State& sa, State& sb, const Coefficients& c, int n) noexcept
 {
-    const Lanes trim = Lanes::expand (c.trim), pole = Lanes::expand (c.dcPole);
+    const Lanes pole = Lanes::expand (c.dcPole);
     Lanes dcX = pairOf (sa.dcX1, sb.dcX1), dcY = pairOf (sa.dcY1, sb.dcY1);
     PairBiquad low (c.lowCut, sa.lowCut, sb.lowCut), heatLow (c.heatLow, sa.heatLow, sb.heatLow),
         heatHigh (c.heatHigh, sa.heatHigh, sb.heatHigh), high (c.highCut, sa.highCut, sb.highCut);
 
     const auto stages = [&] (Lanes y) noexcept {
-        if constexpr (dcAndTrim)
+        if constexpr (dc)
         {
-            const Lanes wet = trim * y;
+            const Lanes wet = y;
             y = wet - dcX + pole * dcY;
             dcX = wet;
             dcY = y;
@@ -339,7 +339,7 @@ void filterPair (float* a, float* b, State& sa, State& sb, const Coefficients& c
     for (; i < n; ++i)
         storePair (stages (pairOf (a[i], b[i])), a[i], b[i]);
 
-    if constexpr (dcAndTrim)
+    if constexpr (dc)
     {
         storePair (dcX, sa.dcX1, sb.dcX1);
         storePair (dcY, sa.dcY1, sb.dcY1);
@@ -481,12 +481,11 @@ void SharedChain::runFilters (float* a, float* b, ChannelState& sa, ChannelState
         if (c.highCutOn && n >= 8)
         {
             // The high cut needs the shaped signal, so it cannot share a pass with the shelves over the
-            // same frames: the first half's high cut rides in the second half's shelf pass instead.
-            const int half = n / 2;
+            // same frames: a piece's high cut rides in the next piece's shelf pass instead.
             if (c.lowCutOn)
-                shelvesShapedAndCut<true> (a, b, sa, sb, half, n);
+                shelvesShapedAndCut<true> (a, b, sa, sb, n);
             else
-                shelvesShapedAndCut<false> (a, b, sa, sb, half, n);
+                shelvesShapedAndCut<false> (a, b, sa, sb, n);
             return;
         }
         if (c.lowCutOn)
@@ -524,21 +523,35 @@ void SharedChain::runFilters (float* a, float* b, ChannelState& sa, ChannelState
 
 #if JUCE_USE_SIMD && defined(__SSE2__)
 template <bool lowCut>
-void SharedChain::shelvesShapedAndCut (float* a, float* b, ChannelState& sa, ChannelState& sb, int half, int n) noexcept
+void SharedChain::shelvesShapedAndCut (float* a, float* b, ChannelState& sa, ChannelState& sb, int n) noexcept
 {
+    // Pieces of 64 frames or more, two at least: each piece's high cut rides in the next piece's shelf pass,
+    // and only the last piece's high cut runs alone, waiting on its own recurrence.
+    const int pieces = std::clamp (n / 64, 2, 8);
+    const int size = (n / pieces) & ~1;
+
     filterPairChained<lowCut> (a, b, sa, sb, c, c.heatLow, c.heatHigh, &ChannelState::heatLow, &ChannelState::heatHigh,
-                               half);
-    shapeHeat (a, half);
-    shapeHeat (b, half);
+                               size);
+    shapeHeat (a, size);
+    shapeHeat (b, size);
 
-    RidingPairBiquad firstHalfCut { PairBiquad (c.highCut, sa.highCut, sb.highCut), a, b, half };
-    filterPairChained<lowCut, true> (a + half, b + half, sa, sb, c, c.heatLow, c.heatHigh, &ChannelState::heatLow,
-                                     &ChannelState::heatHigh, n - half, &firstHalfCut);
-    firstHalfCut.filter.store (sa.highCut, sb.highCut);
-
-    shapeHeat (a + half, n - half);
-    shapeHeat (b + half, n - half);
-    filterPair<false, false, false, true> (a + half, b + half, sa, sb, c, n - half);
+    RidingPairBiquad cut { PairBiquad (c.highCut, sa.highCut, sb.highCut), a, b, size };
+    int start = size;
+    for (int piece = 1; piece < pieces; ++piece)
+    {
+        const int length = piece == pieces - 1 ? n - start : size;
+        filterPairChained<lowCut, true> (a + start, b + start, sa, sb, c, c.heatLow, c.heatHigh,
+                                         &ChannelState::heatLow, &ChannelState::heatHigh, length, &cut);
+        shapeHeat (a + start, length);
+        shapeHeat (b + start, length);
+        cut.a = a + start;
+        cut.b = b + start;
+        cut.count = length;
+        cut.done = 0;
+        start += length;
+    }
+    cut.filter.store (sa.highCut, sb.highCut);
+    filterPair<false, false, false, true> (cut.a, cut.b, sa, sb, c, cut.count);
 }
 #endif
 
@@ -591,8 +604,18 @@ const float* SharedChain::morphFor (ChannelState& st, const float* targets, floa
     return morph.data();
 }
 
+bool SharedChain::sameSettings (double fs, const EngineSettings::Chain& in) const noexcept
+{
+    const auto& was = last.chain;
+    return coefficientsValid && fs == last.sampleRate && in.morph == was.morph && in.fxLowCut == was.fxLowCut
+           && in.heat == was.heat && in.fxHiCut == was.fxHiCut && in.dynamics == was.dynamics
+           && in.dynRelease == was.dynRelease && in.clipCeilingDb == was.clipCeilingDb
+           && in.outputVolDb == was.outputVolDb;
+}
+
 void SharedChain::process (float* const* outputs, const float* const* dry, int numChannels, int n,
-                           const float* envelope, const EngineSettings& s, int firstSlot) noexcept
+                           const float* envelope, const EngineSettings::Chain& settings,
+                           const EngineSettings::MixModulator& mix, int firstSlot) noexcept
 {
     const int prepared = (int) states.size();
     n = std::min (n, (int) weights.size());
@@ -611,8 +634,7 @@ void SharedChain::process (float* const* outputs, const float* const* dry, int n
                 weights[(size_t) i] = 1.0f + dyn * envelope[i];
     }
 
-    const float m = s.chain.morph / 100.0f;
-    const auto& mix = s.mixMod;
+    const float m = settings.morph / 100.0f;
     const bool mixModOn = mix.mixModOn != 0;
     if (mixModOn)
     {

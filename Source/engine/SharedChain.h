@@ -8,8 +8,10 @@
 namespace tinplate
 {
 
-/** The chain every output sample passes after the mode: trim, DC blocker, low cut, heat (two shelves and
-    a waveshaper), high cut, dynamics-weighted morph, soft clip and volume.
+/** The chain every output sample passes after the mode: DC blocker, low cut, heat (two shelves and a
+    waveshaper), high cut, dynamics-weighted morph, soft clip and volume. The mode's trim comes with the
+    coefficients; the engine applies it to the mode's output, so that the chain's own settings alone decide
+    whether one pass of the chain may cover several calls of the mode.
 
     Which stages run is decided once per call. The filter stages carry state from sample to sample, so
     they run the channels of a pair together in SIMD registers, two biquads in a row sharing one register;
@@ -37,11 +39,17 @@ public:
         for what moved. */
     const Coefficients& update (int engineMode, double sampleRate, const EngineSettings& s) noexcept;
 
-    /** Runs the chain in place over n samples of each of numChannels output channels. dry[k] is channel
-        k's dry signal; envelope holds this call's dynamics envelope per sample. Channel k keeps its state
-        in slot firstSlot + k; channels past the prepared slots share the last one, one after the other. */
+    /** True when the coefficients were computed from these chain settings at this rate: the chain of an
+        earlier call may then go on over more samples. The trim is not the chain's to apply. */
+    bool sameSettings (double sampleRate, const EngineSettings::Chain& settings) const noexcept;
+
+    /** Runs the chain in place over n samples of each of numChannels output channels, which come trimmed.
+        dry[k] is channel k's dry signal; envelope holds the dynamics envelope per sample. Channel k keeps
+        its state in slot firstSlot + k; channels past the prepared slots share the last one, one after the
+        other. */
     void process (float* const* outputs, const float* const* dry, int numChannels, int n, const float* envelope,
-                  const EngineSettings& s, int firstSlot = 0) noexcept;
+                  const EngineSettings::Chain& settings, const EngineSettings::MixModulator& mix,
+                  int firstSlot = 0) noexcept;
 
     const Coefficients& coefficients() const noexcept { return c; }
 
@@ -65,7 +73,7 @@ private:
 
     void runFilters (float* a, float* b, ChannelState& sa, ChannelState& sb, int n) noexcept;
     template <bool lowCut>
-    void shelvesShapedAndCut (float* a, float* b, ChannelState& sa, ChannelState& sb, int half, int n) noexcept;
+    void shelvesShapedAndCut (float* a, float* b, ChannelState& sa, ChannelState& sb, int n) noexcept;
     void runSingleChannel (float* samples, ChannelState& state, int n) noexcept;
     void shapeHeat (float* samples, int n) const noexcept;
     const float* morphFor (ChannelState& state, const float* targets, float m, int n, float& constant) noexcept;

@@ -308,12 +308,11 @@ void FerruleAudioProcessor::runEngineInSubBlocks (int engineMode, const juce::Au
 
     const auto& mix = blockControls[0];
     EngineSettings settings;
+    // Parts whose chain settings are equal share one pass of the chain: with only the mode's dials
+    // modulated, the chain runs once over the whole block.
     const auto runEngine = [&] (int start, int end) noexcept {
         settings.mixMod.mixPhase = blockClocks[0].phaseAt (blockOffset + start);
-        const juce::AudioBuffer<float> in (const_cast<float* const*> (input.getArrayOfReadPointers()),
-                                           input.getNumChannels(), start, end - start);
-        juce::AudioBuffer<float> out (output.getArrayOfWritePointers(), output.getNumChannels(), start, end - start);
-        engine.process (engineMode, in, out, storedSampleRate, settings);
+        engine.processPart (engineMode, input, output, start, end, storedSampleRate, settings);
     };
 
     // Sub-blocks whose modulated values all equal those of the sub-block before join it in one engine call,
@@ -363,6 +362,7 @@ void FerruleAudioProcessor::runEngineInSubBlocks (int engineMode, const juce::Au
         rememberRunValues();
     }
     runEngine (runStart, n);
+    engine.finishParts();
 
     for (int d = 1; d < kNumModulators; ++d)
     {

@@ -315,11 +315,11 @@ TEST (EngineChain, FilterStagesMatchAScalarModelAcrossCallsOfAnyLength)
 {
     // Which filters run decides how the channel pairs are laid out in registers, and the first and last
     // sample of each call are where a chained layout can drop state: calls of 1 to 5 and more samples in a
-    // row, over mono, a pair, and a pair plus one channel.
+    // row, over mono, a pair, and a pair plus one channel. Long calls split the heat path into pieces.
     struct Case { float lowCut, heat, highCut; };
     const Case cases[] = { { 20, 30, 20000 }, { 150, 30, 20000 }, { 150, 30, 8000 }, { 20, 100, 3000 },
                            { 150, 0, 8000 },  { 150, 0, 20000 },  { 20, 0, 8000 },    { 20, 0, 20000 } };
-    const int lengths[] = { 1, 2, 3, 64, 1, 97, 128, 5, 4, 128 };
+    const int lengths[] = { 1, 2, 3, 64, 1, 97, 128, 5, 4, 128, 255, 512, 192 };
     int total = 0;
     for (int n : lengths)
         total += n;
@@ -334,7 +334,7 @@ TEST (EngineChain, FilterStagesMatchAScalarModelAcrossCallsOfAnyLength)
             s.chain.heat = c.heat;
             s.chain.fxHiCut = c.highCut;
             BlendEngine engine;
-            engine.prepare (channels, 128, kRate, s);
+            engine.prepare (channels, 512, kRate, s);
             std::vector<ScalarChainModel> models ((size_t) channels, ScalarChainModel (c.lowCut, c.heat, c.highCut));
 
             float worst = 0.0f;

@@ -436,8 +436,11 @@ TEST (ModulatedSubBlocks, OneLongBlockSoundsExactlyLikeBlocksOfSixtyFour)
     // the same values run as one call, while a 64-sample block builds its settings afresh: both must hear
     // the same values at the same samples. Every modulator runs free, so each destination of the preset's
     // mode moves: gliding (every sub-block differs), or in held steps with the Mix modulator off (runs of
-    // sub-blocks join).
-    const auto render = [] (const juce::String& presetName, int hostBlock, bool held) {
+    // sub-blocks join). With only the Dial modulators on, the chain's settings hold while the mode's move,
+    // and one pass of the chain covers the whole block (the mode's trim moves with Drive's amount).
+    enum class Moving { all, held, dialsOnly };
+    const auto render = [] (const juce::String& presetName, int hostBlock, Moving moving) {
+        const bool held = moving == Moving::held;
         TestProcessor processor;
         const auto& records = processor.presetStore().combined();
         const auto found = std::find_if (records.begin(), records.end(),
@@ -458,6 +461,10 @@ TEST (ModulatedSubBlocks, OneLongBlockSoundsExactlyLikeBlocksOfSixtyFour)
         }
         if (held)
             setParam (processor, modControlIndex (0, ModControl::on), 0.0f);
+        constexpr int firstDial = 3, lastDial = 7;
+        if (moving == Moving::dialsOnly)
+            for (int d = 0; d < kNumModulators; ++d)
+                setParam (processor, modControlIndex (d, ModControl::on), d >= firstDial && d <= lastDial ? 1.0f : 0.0f);
         processor.prepareToPlay (48000.0, 512);
 
         constexpr int length = 4096;
@@ -475,16 +482,17 @@ TEST (ModulatedSubBlocks, OneLongBlockSoundsExactlyLikeBlocksOfSixtyFour)
         return output;
     };
 
-    for (const bool held : { false, true })
-        for (const auto* preset : { "Delay Tinplate", "Warm Up", "Android", "Hailstorm", "Flicker", "Ladder" })
+    for (const auto moving : { Moving::all, Moving::held, Moving::dialsOnly })
+        for (const auto* preset : { "Delay Tinplate", "Warm Up", "Android", "Hailstorm", "Flicker", "Ladder", "Tape Drag" })
         {
-            const auto whole = render (preset, 512, held);
-            const auto pieces = render (preset, 64, held);
+            const auto whole = render (preset, 512, moving);
+            const auto pieces = render (preset, 64, moving);
             int differing = 0;
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < whole.getNumSamples(); ++i)
                     differing += whole.getSample (ch, i) != pieces.getSample (ch, i) ? 1 : 0;
-            EXPECT_EQ (differing, 0) << preset << (held ? ", held steps" : ", gliding");
+            EXPECT_EQ (differing, 0) << preset
+                                     << (moving == Moving::held ? ", held steps" : moving == Moving::all ? ", gliding" : ", dials only");
             EXPECT_GT (whole.getMagnitude (0, whole.getNumSamples()), 0.0f) << preset;
         }
 }
