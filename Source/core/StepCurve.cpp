@@ -13,13 +13,11 @@ float stepCurveValue (double phase, const float* steps, float smoothing, int sha
     const double u = std::clamp (f - k, 0.0, 1.0);
 
     const double b = 0.5 + 0.25 * std::clamp (static_cast<double> (swing), 0.0, 1.0);
-    // Without swing both steps of a pair are half the pair long, and dividing by one half is an exact
-    // doubling: the common case is spared two divisions in the modulators' hot path.
-    double q;
-    if (b == 0.5)
-        q = u < 0.5 ? 2.0 * k + u * 2.0 : 2.0 * k + 1.0 + (u - 0.5) * 2.0;
-    else
-        q = u < b ? 2.0 * k + u / b : 2.0 * k + 1.0 + (u - b) / (1.0 - b);
+    // Without swing both steps of a pair are half the pair long. Dividing by one half is an exact doubling,
+    // and u - 0.5 is exact for u >= 0.5, so both sides round the same exact value 2k + 2u: the common case
+    // needs neither the divisions nor the unpredictable branch.
+    const double q = b == 0.5 ? 2.0 * k + u * 2.0
+                              : (u < b ? 2.0 * k + u / b : 2.0 * k + 1.0 + (u - b) / (1.0 - b));
 
     const int j = std::clamp (static_cast<int> (q), 0, 15);
     const float t = static_cast<float> (q - j);

@@ -4,7 +4,10 @@
 #include "core/Modulators.h"
 #include "core/StepCurve.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 #include <limits>
 
 using namespace tinplate;
@@ -58,6 +61,51 @@ TEST (StepCurve, OnlyTheFractionOfThePhaseCountsAndTheLastStepWrapsToTheFirst)
     EXPECT_NEAR (stepCurveValue (-1.0 + phaseInStep (5, 0.5), kRamp, 1.0f, kLinear, 0.0f), 0.375f, 1.0e-6f);
     // Step 15 (-0.75) glides towards step 0 (-1).
     EXPECT_NEAR (stepCurveValue (phaseInStep (15, 0.5), kRamp, 1.0f, kLinear, 0.0f), -0.875f, 1.0e-5f);
+}
+
+TEST (StepCurve, WithoutSwingThePositionInThePairIsTheDividedOneBitForBit)
+{
+    // Without swing the curve skips the division by the half-pair length: it must land on exactly the
+    // position the division gives, on both halves of every pair, at pair edges, and for phases that are
+    // negative, wrap, or are not numbers. The values then follow from the same steps.
+    const auto dividedPosition = [] (double phase) {
+        const double f = (phase - std::floor (phase)) * 8.0;
+        const int k = std::clamp (static_cast<int> (f), 0, 7);
+        const double u = std::clamp (f - k, 0.0, 1.0), b = 0.5;
+        return u < b ? 2.0 * k + u / b : 2.0 * k + 1.0 + (u - b) / (1.0 - b);
+    };
+    // A pattern whose value tells the position: step j holds j, and the linear glide adds the fraction.
+    float position[16];
+    for (int j = 0; j < 16; ++j)
+        position[j] = (float) j;
+    const auto expectedAt = [&] (double phase) {
+        const double q = dividedPosition (phase);
+        const int j = std::clamp (static_cast<int> (q), 0, 15);
+        const float t = static_cast<float> (q - j);
+        return position[j] + (position[(j + 1) % 16] - position[j]) * t * 1.0f;
+    };
+
+    std::vector<double> phases { 0.0, -0.0, 1.0 / 32.0, 1.0 / 16.0, 0.5, 1.0 - 1.0e-17, -1.0e-20, 7.999, -3.25,
+                                 std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() };
+    for (int k = 0; k < 64; ++k)
+        phases.push_back (k / 64.0);
+    juce::Random random (99);
+    for (int i = 0; i < 100000; ++i)
+        phases.push_back ((random.nextDouble() - 0.25) * 4.0);
+
+    for (const double phase : phases)
+    {
+        const float got = stepCurveValue (phase, position, 1.0f, kLinear, 0.0f), want = expectedAt (phase);
+        if (std::isnan (want))
+        {
+            EXPECT_TRUE (std::isnan (got)) << phase;
+            continue;
+        }
+        uint32_t gotBits, wantBits;
+        std::memcpy (&gotBits, &got, sizeof (got));
+        std::memcpy (&wantBits, &want, sizeof (want));
+        ASSERT_EQ (gotBits, wantBits) << "phase " << phase;
+    }
 }
 
 TEST (StepCurve, CurvedFollowsAMonotoneRunWithoutOvershoot)
