@@ -108,16 +108,32 @@ int DestinationTable::targetIndex (int destination, float rawModeValue) const no
     return targets[(size_t) row][(size_t) destination];
 }
 
+namespace
+{
+/** The cut destinations move in proportion over their skewed ranges. */
+bool movesInProportion (int destination) noexcept
+{
+    constexpr int lowCut = 9, highCut = 10;
+    return destination == lowCut || destination == highCut;
+}
+
+float baseProportionOf (const juce::NormalisableRange<float>& range, float base) noexcept
+{
+    return juce::jlimit (0.0f, 1.0f, range.convertTo0to1 (base));
+}
+
+float modulatedProportion (const juce::NormalisableRange<float>& range, float e, float x, float depth) noexcept
+{
+    const float y = juce::jlimit (0.0f, 1.0f, applyModDepth (e, x, depth, 0.0f, 1.0f));
+    return range.convertFrom0to1 (y);
+}
+} // namespace
+
 float modulatedDestinationValue (int destination, const juce::NormalisableRange<float>& range, float base, float x,
                                  float depth) noexcept
 {
-    constexpr int lowCut = 9, highCut = 10;
-    if (destination == lowCut || destination == highCut)
-    {
-        const float e = juce::jlimit (0.0f, 1.0f, range.convertTo0to1 (base));
-        const float y = juce::jlimit (0.0f, 1.0f, applyModDepth (e, x, depth, 0.0f, 1.0f));
-        return range.convertFrom0to1 (y);
-    }
+    if (movesInProportion (destination))
+        return modulatedProportion (range, baseProportionOf (range, base), x, depth);
     return applyModDepth (base, x, depth, range.start, range.end);
 }
 
@@ -126,7 +142,14 @@ ModOverride ModulationRoute::valueAt (double phase) const noexcept
     if (isEmpty())
         return {};
     const float x = stepCurveValue (phase, steps.data(), smoothing, shape, 0.0f);
+    if (movesInProportion (destination) && baseProportion >= 0.0f)
+        return { target, modulatedProportion (*range, baseProportion, x, depth) };
     return { target, modulatedDestinationValue (destination, *range, base, x, depth) };
+}
+
+void ModulationRoute::normaliseBase() noexcept
+{
+    baseProportion = range != nullptr && movesInProportion (destination) ? baseProportionOf (*range, base) : -1.0f;
 }
 
 } // namespace tinplate

@@ -95,6 +95,9 @@ struct ModulationRoute
     int target = -1; // registration index of the moved parameter
     const juce::NormalisableRange<float>* range = nullptr;
     float base = 0.0f; // the parameter's own value
+    /** The cut destinations move in the range's 0..1 proportion: the base's proportion, worked out once
+        by normaliseBase for a route that is evaluated many times, and otherwise at every evaluation. */
+    float baseProportion = -1.0f;
     std::array<float, kNumSteps> steps {};
     float smoothing = 1.0f, depth = 1.0f;
     int shape = 0;
@@ -103,6 +106,9 @@ struct ModulationRoute
 
     /** The override at a pattern phase; an empty entry for an empty route. */
     ModOverride valueAt (double phase) const noexcept;
+
+    /** Works out baseProportion from range and base. */
+    void normaliseBase() noexcept;
 };
 
 } // namespace tinplate

@@ -252,6 +252,7 @@ ModulationRoute FerruleAudioProcessor::routeFor (int destination, const Modulato
     route.target = target;
     route.range = &parameterTable.parameter (target).getNormalisableRange();
     route.base = parameterTable.raw (target);
+    route.normaliseBase();
     copySteps (destination, route.steps.data());
     route.smoothing = controls.smoothing;
     route.depth = controls.depth;
