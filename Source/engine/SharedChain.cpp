@@ -500,8 +500,7 @@ void SharedChain::runFilters (float* a, float* b, ChannelState& sa, ChannelState
         else
             filterPair<true, false, true, false> (a, b, sa, sb, c, n);
 #endif
-        shapeHeat (a, n);
-        shapeHeat (b, n);
+        shapeHeat (a, b, n);
         if (c.highCutOn)
             filterPair<false, false, false, true> (a, b, sa, sb, c, n);
         return;
@@ -532,8 +531,7 @@ void SharedChain::shelvesShapedAndCut (float* a, float* b, ChannelState& sa, Cha
 
     filterPairChained<lowCut> (a, b, sa, sb, c, c.heatLow, c.heatHigh, &ChannelState::heatLow, &ChannelState::heatHigh,
                                size);
-    shapeHeat (a, size);
-    shapeHeat (b, size);
+    shapeHeat (a, b, size);
 
     RidingPairBiquad cut { PairBiquad (c.highCut, sa.highCut, sb.highCut), a, b, size };
     int start = size;
@@ -542,8 +540,7 @@ void SharedChain::shelvesShapedAndCut (float* a, float* b, ChannelState& sa, Cha
         const int length = piece == pieces - 1 ? n - start : size;
         filterPairChained<lowCut, true> (a + start, b + start, sa, sb, c, c.heatLow, c.heatHigh,
                                          &ChannelState::heatLow, &ChannelState::heatHigh, length, &cut);
-        shapeHeat (a + start, length);
-        shapeHeat (b + start, length);
+        shapeHeat (a + start, b + start, length);
         cut.a = a + start;
         cut.b = b + start;
         cut.count = length;
@@ -563,9 +560,9 @@ void SharedChain::runSingleChannel (float* samples, ChannelState& state, int n) 
     runFilters (samples, spare.data(), state, spareState, n);
 }
 
-void SharedChain::shapeHeat (float* samples, int n) const noexcept
+void SharedChain::shapeHeat (float* a, float* b, int n) const noexcept
 {
-    shapeHeatBlock (samples, n, c.heatDrive, c.heatBias, c.heatBiasOffset, c.heatNorm);
+    shapeHeatBlock (a, b, n, c.heatDrive, c.heatBias, c.heatBiasOffset, c.heatNorm);
 }
 
 const float* SharedChain::morphFor (ChannelState& st, const float* targets, float m, int n, float& constant) noexcept

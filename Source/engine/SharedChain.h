@@ -75,7 +75,7 @@ private:
     template <bool lowCut>
     void shelvesShapedAndCut (float* a, float* b, ChannelState& sa, ChannelState& sb, int n) noexcept;
     void runSingleChannel (float* samples, ChannelState& state, int n) noexcept;
-    void shapeHeat (float* samples, int n) const noexcept;
+    void shapeHeat (float* a, float* b, int n) const noexcept;
     const float* morphFor (ChannelState& state, const float* targets, float m, int n, float& constant) noexcept;
     void mixAndClip (float* out, const float* dry, const float* morph, float constantMorph, int n) const noexcept;
 

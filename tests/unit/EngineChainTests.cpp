@@ -509,15 +509,19 @@ TEST (HeatShaper, EveryWidthComputesTheScalarFormBitForBit)
         const float drive = 1.0f + 12.0f * h, bias = 0.4f * h, offset = fastTanhAbsolute (bias), norm = 1.0f / (1.0f + 5.0f * h);
         for (const int n : { 1, 3, 7, 8, 9, 15, 16, 17, 63, 1000 })
         {
-            std::vector<float> shaped (input.begin(), input.begin() + n);
-            shapeHeatBlock (shaped.data(), n, drive, bias, offset, norm);
+            // Two channels: the input, and the input from its far end.
+            std::vector<float> shaped (input.begin(), input.begin() + n), second (input.rbegin(), input.rbegin() + n);
+            shapeHeatBlock (shaped.data(), second.data(), n, drive, bias, offset, norm);
             for (int i = 0; i < n; ++i)
-            {
-                volatile float x = input[(size_t) i]; // keeps the reference one sample at a time
-                const float expected = (fastTanhAbsolute (drive * x + bias) - offset) * norm;
-                ASSERT_EQ (std::memcmp (&expected, &shaped[(size_t) i], sizeof (float)), 0)
-                    << "heat " << h << ", length " << n << ", sample " << i << ": " << shaped[(size_t) i] << " vs " << expected;
-            }
+                for (const int ch : { 0, 1 })
+                {
+                    volatile float x = ch == 0 ? input[(size_t) i] : input[input.size() - 1 - (size_t) i]; // one at a time
+                    const float expected = (fastTanhAbsolute (drive * x + bias) - offset) * norm;
+                    const float got = ch == 0 ? shaped[(size_t) i] : second[(size_t) i];
+                    ASSERT_EQ (std::memcmp (&expected, &got, sizeof (float)), 0)
+                        << "heat " << h << ", length " << n << ", channel " << ch << ", sample " << i << ": " << got
+                        << " vs " << expected;
+                }
         }
     }
 }

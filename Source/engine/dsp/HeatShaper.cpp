@@ -11,10 +11,11 @@ namespace tinplate
     && ! defined(__SANITIZE_THREAD__)
 __attribute__ ((target_clones ("avx2", "default")))
 #endif
-void shapeHeatBlock (float* samples, int n, float drive, float bias, float offset, float norm) noexcept
+void shapeHeatBlock (float* a, float* b, int n, float drive, float bias, float offset, float norm) noexcept
 {
-    for (int i = 0; i < n; ++i)
-        samples[i] = (fastTanhAbsolute (drive * samples[i] + bias) - offset) * norm;
+    for (float* samples : { a, b })
+        for (int i = 0; i < n; ++i)
+            samples[i] = (fastTanhAbsolute (drive * samples[i] + bias) - offset) * norm;
 }
 
 } // namespace tinplate
