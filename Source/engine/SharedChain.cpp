@@ -603,11 +603,11 @@ const float* SharedChain::morphFor (ChannelState& st, const float* targets, floa
 
 bool SharedChain::sameSettings (double fs, const EngineSettings::Chain& in) const noexcept
 {
+    // The release shapes the dynamics envelope, which the engine follows with each call of the mode.
     const auto& was = last.chain;
     return coefficientsValid && fs == last.sampleRate && in.morph == was.morph && in.fxLowCut == was.fxLowCut
            && in.heat == was.heat && in.fxHiCut == was.fxHiCut && in.dynamics == was.dynamics
-           && in.dynRelease == was.dynRelease && in.clipCeilingDb == was.clipCeilingDb
-           && in.outputVolDb == was.outputVolDb;
+           && in.clipCeilingDb == was.clipCeilingDb && in.outputVolDb == was.outputVolDb;
 }
 
 void SharedChain::process (float* const* outputs, const float* const* dry, int numChannels, int n,

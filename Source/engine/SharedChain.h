@@ -39,8 +39,9 @@ public:
         for what moved. */
     const Coefficients& update (int engineMode, double sampleRate, const EngineSettings& s) noexcept;
 
-    /** True when the coefficients were computed from these chain settings at this rate: the chain of an
-        earlier call may then go on over more samples. The trim is not the chain's to apply. */
+    /** True when the coefficients the chain runs with were computed from these settings at this rate: the
+        chain of an earlier call may then go on over more samples. Neither the trim nor the dynamics
+        release is the chain's to apply. */
     bool sameSettings (double sampleRate, const EngineSettings::Chain& settings) const noexcept;
 
     /** Runs the chain in place over n samples of each of numChannels output channels, which come trimmed.

@@ -484,9 +484,10 @@ TEST (ModulatedSubBlocks, OneLongBlockSoundsExactlyLikeBlocksOfSixtyFour)
     // the same values run as one call, while a 64-sample block builds its settings afresh: both must hear
     // the same values at the same samples. Every modulator runs free, so each destination of the preset's
     // mode moves: gliding (every sub-block differs), or in held steps with the Mix modulator off (runs of
-    // sub-blocks join). With only the Dial modulators on, the chain's settings hold while the mode's move,
-    // and one pass of the chain covers the whole block (the mode's trim moves with Drive's amount).
-    enum class Moving { all, held, dialsOnly };
+    // sub-blocks join). With only the Dial and Release modulators on, the chain's settings hold while the
+    // mode's move, and one pass of the chain covers the whole block (the mode's trim moves with Drive's
+    // amount, the dynamics envelope with the release).
+    enum class Moving { all, held, dialsAndRelease };
     const auto render = [] (const juce::String& presetName, int hostBlock, Moving moving) {
         const bool held = moving == Moving::held;
         TestProcessor processor;
@@ -509,10 +510,11 @@ TEST (ModulatedSubBlocks, OneLongBlockSoundsExactlyLikeBlocksOfSixtyFour)
         }
         if (held)
             setParam (processor, modControlIndex (0, ModControl::on), 0.0f);
-        constexpr int firstDial = 3, lastDial = 7;
-        if (moving == Moving::dialsOnly)
+        constexpr int firstDial = 3, lastDial = 7, release = 8;
+        if (moving == Moving::dialsAndRelease)
             for (int d = 0; d < kNumModulators; ++d)
-                setParam (processor, modControlIndex (d, ModControl::on), d >= firstDial && d <= lastDial ? 1.0f : 0.0f);
+                setParam (processor, modControlIndex (d, ModControl::on),
+                          (d >= firstDial && d <= lastDial) || d == release ? 1.0f : 0.0f);
         processor.prepareToPlay (48000.0, 512);
 
         constexpr int length = 4096;
@@ -530,8 +532,9 @@ TEST (ModulatedSubBlocks, OneLongBlockSoundsExactlyLikeBlocksOfSixtyFour)
         return output;
     };
 
-    for (const auto moving : { Moving::all, Moving::held, Moving::dialsOnly })
-        for (const auto* preset : { "Delay Tinplate", "Warm Up", "Android", "Hailstorm", "Flicker", "Ladder", "Tape Drag" })
+    for (const auto moving : { Moving::all, Moving::held, Moving::dialsAndRelease })
+        for (const auto* preset : { "Delay Tinplate", "Warm Up", "Android", "Hailstorm", "Flicker", "Ladder", "Tape Drag",
+                                    "Dancefloor Crush" })
         {
             const auto whole = render (preset, 512, moving);
             const auto pieces = render (preset, 64, moving);
@@ -540,7 +543,9 @@ TEST (ModulatedSubBlocks, OneLongBlockSoundsExactlyLikeBlocksOfSixtyFour)
                 for (int i = 0; i < whole.getNumSamples(); ++i)
                     differing += whole.getSample (ch, i) != pieces.getSample (ch, i) ? 1 : 0;
             EXPECT_EQ (differing, 0) << preset
-                                     << (moving == Moving::held ? ", held steps" : moving == Moving::all ? ", gliding" : ", dials only");
+                                     << (moving == Moving::held  ? ", held steps"
+                                         : moving == Moving::all ? ", gliding"
+                                                                 : ", dials and release");
             EXPECT_GT (whole.getMagnitude (0, whole.getNumSamples()), 0.0f) << preset;
         }
 }
