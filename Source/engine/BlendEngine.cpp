@@ -59,6 +59,8 @@ void BlendEngine::prepare (int numChannels, int maxBlockSize, double sampleRate,
     envelopeValues.assign ((size_t) maxBlock, 0.0f);
     envelope = 0.0f;
     pendingCount = 0;
+    numSegments = 0;
+    segments.assign (kMaxSegments, {});
     crossfade.prepare (maxBlock, sampleRate);
     ffts.createMissing();
 
@@ -247,13 +249,17 @@ void BlendEngine::processPart (int engineMode, const juce::AudioBuffer<float>& r
 
     juce::ScopedNoDenormals noDenormals; // decaying tails stay fast whoever calls the engine
 
-    // The chain waiting from the parts before goes on over this one only where nothing it computes with
-    // moved and the samples follow on; otherwise it runs before its coefficients change.
+    // The chain waiting from the parts before goes on over this one where the samples follow on: with the
+    // same coefficients, or, where a setting it computes with moved, in a segment of its own. Otherwise it
+    // runs first.
     const int chained = std::min (outputs, preparedChannels);
-    const bool joins = pendingCount > 0 && start == pendingStart + pendingCount && chained == pendingChannels
-                       && outputs == chained && outputBlock.getWritePointer (0) == pendingOutput
-                       && rawBlock.getNumChannels() == pendingInputs && pendingMix.mixModOn == 0
-                       && settings.mixMod.mixModOn == 0 && chain.sameSettings (sampleRate, settings.chain);
+    const bool continues = pendingCount > 0 && start == pendingStart + pendingCount && chained == pendingChannels
+                           && outputs == chained && outputBlock.getWritePointer (0) == pendingOutput
+                           && rawBlock.getNumChannels() == pendingInputs && pendingMix.mixModOn == 0
+                           && settings.mixMod.mixModOn == 0 && settings.chain.morph == pendingChain.morph;
+    const bool sameSegment = continues && chain.sameSettings (sampleRate, settings.chain);
+    const bool newSegment = continues && ! sameSegment && numSegments < (int) segments.size();
+    const bool joins = sameSegment || newSegment;
     if (! joins)
         runPendingChain();
 
@@ -333,6 +339,12 @@ void BlendEngine::processPart (int engineMode, const juce::AudioBuffer<float>& r
         pendingOutput = outputBlock.getWritePointer (0);
         pendingChain = settings.chain;
         pendingMix = settings.mixMod;
+        segments[0] = { 0, c };
+        numSegments = 1;
+    }
+    else if (newSegment)
+    {
+        segments[(size_t) numSegments++] = { start - pendingStart, c };
     }
     pendingCount += n;
 
@@ -362,8 +374,9 @@ void BlendEngine::runPendingChain() noexcept
     if (pendingCount == 0)
         return;
     chain.process (chainOutputs.data(), chainDry.data(), pendingChannels, pendingCount,
-                   envelopeValues.data() + pendingStart, pendingChain, pendingMix);
+                   envelopeValues.data() + pendingStart, pendingChain, pendingMix, segments.data(), numSegments);
     pendingCount = 0;
+    numSegments = 0;
 }
 
 } // namespace tinplate

@@ -45,9 +45,10 @@ public:
                   double sampleRate, const EngineSettings& settings);
 
     /** The same over samples [start, end) of a block, whose input and output are given whole, for a block
-        run in parts whose settings differ. The chain over a part waits, so that parts with equal chain
-        settings share one pass of it (it carries its state from sample to sample, so the output is the
-        same); finishParts runs whatever waits and must come before the block's buffers are let go. */
+        run in parts whose settings differ. The chain over a part waits, so that the parts of a block share
+        one pass of it, in segments where its own settings moved between parts (it carries its state from
+        sample to sample, so the output is the same); finishParts runs whatever waits and must come before
+        the block's buffers are let go. */
     void processPart (int engineMode, const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output,
                       int start, int end, double sampleRate, const EngineSettings& settings);
     void finishParts() noexcept;
@@ -130,6 +131,10 @@ private:
     const float* pendingOutput = nullptr; // channel 0 of the block the parts belong to
     EngineSettings::Chain pendingChain;
     EngineSettings::MixModulator pendingMix;
+    // Where a setting the chain computes with moved between parts, the wait goes on in a new segment.
+    static constexpr int kMaxSegments = 64;
+    std::vector<SharedChain::Segment> segments;
+    int numSegments = 0;
 };
 
 } // namespace tinplate

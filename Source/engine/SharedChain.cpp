@@ -482,10 +482,8 @@ void SharedChain::runFilters (float* a, float* b, ChannelState& sa, ChannelState
         {
             // The high cut needs the shaped signal, so it cannot share a pass with the shelves over the
             // same frames: a piece's high cut rides in the next piece's shelf pass instead.
-            if (c.lowCutOn)
-                shelvesShapedAndCut<true> (a, b, sa, sb, n);
-            else
-                shelvesShapedAndCut<false> (a, b, sa, sb, n);
+            const Segment whole { 0, c };
+            shelvesShapedAndCut (a, b, sa, sb, &whole, 1, n);
             return;
         }
         if (c.lowCutOn)
@@ -521,36 +519,74 @@ void SharedChain::runFilters (float* a, float* b, ChannelState& sa, ChannelState
 }
 
 #if JUCE_USE_SIMD && defined(__SSE2__)
-template <bool lowCut>
-void SharedChain::shelvesShapedAndCut (float* a, float* b, ChannelState& sa, ChannelState& sb, int n) noexcept
+void SharedChain::shelvesShapedAndCut (float* a, float* b, ChannelState& sa, ChannelState& sb, const Segment* segments,
+                                       int numSegments, int n) noexcept
 {
-    // Pieces of 64 frames or more, two at least: each piece's high cut rides in the next piece's shelf pass,
-    // and only the last piece's high cut runs alone, waiting on its own recurrence.
-    const int pieces = std::clamp (n / 64, 2, 8);
-    const int size = (n / pieces) & ~1;
-
-    filterPairChained<lowCut> (a, b, sa, sb, c, c.heatLow, c.heatHigh, &ChannelState::heatLow, &ChannelState::heatHigh,
-                               size);
-    shapeHeat (a, b, size);
-
-    RidingPairBiquad cut { PairBiquad (c.highCut, sa.highCut, sb.highCut), a, b, size };
-    int start = size;
-    for (int piece = 1; piece < pieces; ++piece)
+    // Each segment is cut into pieces of 64 frames or more (two at least when the call is one segment). A
+    // piece's high cut rides in the next piece's shelf pass, with its own segment's coefficients, and only
+    // the last piece's high cut runs alone, waiting on its own recurrence.
+    RidingPairBiquad cut { PairBiquad (c.highCut, sa.highCut, sb.highCut), a, b, 0 };
+    bool riding = false;
+    for (int k = 0; k < numSegments; ++k)
     {
-        const int length = piece == pieces - 1 ? n - start : size;
-        filterPairChained<lowCut, true> (a + start, b + start, sa, sb, c, c.heatLow, c.heatHigh,
-                                         &ChannelState::heatLow, &ChannelState::heatHigh, length, &cut);
-        shapeHeat (a + start, b + start, length);
-        cut.a = a + start;
-        cut.b = b + start;
-        cut.count = length;
-        cut.done = 0;
-        start += length;
+        c = segments[k].coefficients;
+        const int first = segments[k].start, end = k + 1 < numSegments ? segments[k + 1].start : n;
+        const int pieces = std::clamp ((end - first) / 64, numSegments == 1 ? 2 : 1, 8);
+        const int size = ((end - first) / pieces) & ~1;
+        for (int piece = 0, at = first; piece < pieces; ++piece)
+        {
+            const int length = piece == pieces - 1 ? end - at : size;
+            float* pa = a + at;
+            float* pb = b + at;
+            if (! riding && c.lowCutOn)
+                filterPairChained<true> (pa, pb, sa, sb, c, c.heatLow, c.heatHigh, &ChannelState::heatLow,
+                                         &ChannelState::heatHigh, length);
+            else if (! riding)
+                filterPairChained<false> (pa, pb, sa, sb, c, c.heatLow, c.heatHigh, &ChannelState::heatLow,
+                                          &ChannelState::heatHigh, length);
+            else if (c.lowCutOn)
+                filterPairChained<true, true> (pa, pb, sa, sb, c, c.heatLow, c.heatHigh, &ChannelState::heatLow,
+                                               &ChannelState::heatHigh, length, &cut);
+            else
+                filterPairChained<false, true> (pa, pb, sa, sb, c, c.heatLow, c.heatHigh, &ChannelState::heatLow,
+                                                &ChannelState::heatHigh, length, &cut);
+            if (riding)
+                cut.filter.store (sa.highCut, sb.highCut);
+            shapeHeat (pa, pb, length);
+            cut = RidingPairBiquad { PairBiquad (c.highCut, sa.highCut, sb.highCut), pa, pb, length };
+            riding = true;
+            at += length;
+        }
     }
-    cut.filter.store (sa.highCut, sb.highCut);
     filterPair<false, false, false, true> (cut.a, cut.b, sa, sb, c, cut.count);
 }
 #endif
+
+void SharedChain::runFilterSegments (float* a, float* b, ChannelState& sa, ChannelState& sb, const Segment* segments,
+                                     int numSegments, int n) noexcept
+{
+#if JUCE_USE_SIMD && defined(__SSE2__)
+    // Heat and the high cut on throughout: the pieces of one segment ride into the next one's.
+    bool heatPath = numSegments > 1;
+    for (int k = 0; k < numSegments && heatPath; ++k)
+    {
+        const auto& sc = segments[k].coefficients;
+        const int end = k + 1 < numSegments ? segments[k + 1].start : n;
+        heatPath = sc.heatOn && sc.highCutOn && end - segments[k].start >= 8;
+    }
+    if (heatPath)
+    {
+        shelvesShapedAndCut (a, b, sa, sb, segments, numSegments, n);
+        return;
+    }
+#endif
+    for (int k = 0; k < numSegments; ++k)
+    {
+        c = segments[k].coefficients;
+        const int first = segments[k].start, end = k + 1 < numSegments ? segments[k + 1].start : n;
+        runFilters (a + first, b + first, sa, sb, end - first);
+    }
+}
 
 void SharedChain::runSingleChannel (float* samples, ChannelState& state, int n) noexcept
 {
@@ -614,20 +650,36 @@ void SharedChain::process (float* const* outputs, const float* const* dry, int n
                            const float* envelope, const EngineSettings::Chain& settings,
                            const EngineSettings::MixModulator& mix, int firstSlot) noexcept
 {
+    const Segment whole { 0, c };
+    process (outputs, dry, numChannels, n, envelope, settings, mix, &whole, 1, firstSlot);
+}
+
+void SharedChain::process (float* const* outputs, const float* const* dry, int numChannels, int n,
+                           const float* envelope, const EngineSettings::Chain& settings,
+                           const EngineSettings::MixModulator& mix, const Segment* segments, int numSegments,
+                           int firstSlot) noexcept
+{
     const int prepared = (int) states.size();
     n = std::min (n, (int) weights.size());
-    if (numChannels < 1 || n < 1 || prepared < 1)
+    if (numChannels < 1 || n < 1 || prepared < 1 || numSegments < 1)
         return;
 
-    // Per-call decisions and the values every channel shares.
-    if (c.dynamicsOn)
+    // The coefficients of the last update stay the chain's own once the segments have run.
+    const Coefficients latest = c;
+    const auto endOf = [&] (int k) { return k + 1 < numSegments ? std::min (n, segments[k + 1].start) : n; };
+
+    // Per-segment decisions and the values every channel shares.
+    for (int k = 0; k < numSegments; ++k)
     {
-        const float dyn = c.dyn;
+        const auto& sc = segments[k].coefficients;
+        if (! sc.dynamicsOn)
+            continue;
+        const float dyn = sc.dyn;
         if (dyn > 0.0f)
-            for (int i = 0; i < n; ++i)
+            for (int i = segments[k].start; i < endOf (k); ++i)
                 weights[(size_t) i] = 1.0f - dyn * (1.0f - envelope[i]);
         else
-            for (int i = 0; i < n; ++i)
+            for (int i = segments[k].start; i < endOf (k); ++i)
                 weights[(size_t) i] = 1.0f + dyn * envelope[i];
     }
 
@@ -649,24 +701,35 @@ void SharedChain::process (float* const* outputs, const float* const* dry, int n
     // Filters: channels in pairs; a channel left over (mono, or past the prepared slots) runs alone.
     const int paired = std::max (0, std::min (numChannels, prepared - firstSlot)) & ~1;
     for (int ch = 0; ch < paired; ch += 2)
-        runFilters (outputs[ch], outputs[ch + 1], slot (ch), slot (ch + 1), n);
+        runFilterSegments (outputs[ch], outputs[ch + 1], slot (ch), slot (ch + 1), segments, numSegments, n);
     for (int ch = paired; ch < numChannels; ++ch)
-        runSingleChannel (outputs[ch], slot (ch), n);
+        for (int k = 0; k < numSegments; ++k)
+        {
+            c = segments[k].coefficients;
+            runSingleChannel (outputs[ch] + segments[k].start, slot (ch), endOf (k) - segments[k].start);
+        }
 
     // Weighting, morph, mix and clip, one channel at a time over the whole call.
     for (int ch = 0; ch < numChannels; ++ch)
     {
         float constant = 0.0f;
         const float* morphs = morphFor (slot (ch), mixModOn ? mixTargets.data() : nullptr, m, n, constant);
-        mixAndClip (outputs[ch], dry[ch], morphs, constant, n);
+        for (int k = 0; k < numSegments; ++k)
+        {
+            c = segments[k].coefficients;
+            const int first = segments[k].start;
+            mixAndClip (outputs[ch] + first, dry[ch] + first, weights.data() + first,
+                        morphs != nullptr ? morphs + first : nullptr, constant, endOf (k) - first);
+        }
     }
+    c = latest;
 }
 
-void SharedChain::mixAndClip (float* out, const float* dry, const float* morphs, float constant, int n) const noexcept
+void SharedChain::mixAndClip (float* out, const float* dry, const float* w, const float* morphs, float constant,
+                              int n) const noexcept
 {
     const float invCeiling = 1.0f / std::max (c.ceiling, 0.000001f);
     const float outGain = c.ceiling * c.volume;
-    const float* w = weights.data();
     if (c.dynamicsOn)
     {
         if (morphs == nullptr)

@@ -52,6 +52,21 @@ public:
                   const EngineSettings::Chain& settings, const EngineSettings::MixModulator& mix,
                   int firstSlot = 0) noexcept;
 
+    /** A run of samples whose chain coefficients were computed together: from sample start of a call
+        to the next segment's start. */
+    struct Segment
+    {
+        int start = 0;
+        Coefficients coefficients;
+    };
+
+    /** The same over segments with coefficients of their own (in order, the first starting at 0), in one
+        call: the filters run from segment to segment without starting over. The Mix modulator's targets
+        and the morph are the whole call's. */
+    void process (float* const* outputs, const float* const* dry, int numChannels, int n, const float* envelope,
+                  const EngineSettings::Chain& settings, const EngineSettings::MixModulator& mix,
+                  const Segment* segments, int numSegments, int firstSlot = 0) noexcept;
+
     const Coefficients& coefficients() const noexcept { return c; }
 
 private:
@@ -73,12 +88,15 @@ private:
     };
 
     void runFilters (float* a, float* b, ChannelState& sa, ChannelState& sb, int n) noexcept;
-    template <bool lowCut>
-    void shelvesShapedAndCut (float* a, float* b, ChannelState& sa, ChannelState& sb, int n) noexcept;
+    void runFilterSegments (float* a, float* b, ChannelState& sa, ChannelState& sb, const Segment* segments,
+                            int numSegments, int n) noexcept;
+    void shelvesShapedAndCut (float* a, float* b, ChannelState& sa, ChannelState& sb, const Segment* segments,
+                              int numSegments, int n) noexcept;
     void runSingleChannel (float* samples, ChannelState& state, int n) noexcept;
     void shapeHeat (float* a, float* b, int n) const noexcept;
     const float* morphFor (ChannelState& state, const float* targets, float m, int n, float& constant) noexcept;
-    void mixAndClip (float* out, const float* dry, const float* morph, float constantMorph, int n) const noexcept;
+    void mixAndClip (float* out, const float* dry, const float* weights, const float* morph, float constantMorph,
+                     int n) const noexcept;
 
     Coefficients c;
     BiquadCoefficients::ShelfCorner heatLowCorner, heatHighCorner;

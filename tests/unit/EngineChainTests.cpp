@@ -356,6 +356,63 @@ TEST (EngineChain, FilterStagesMatchAScalarModelAcrossCallsOfAnyLength)
         }
 }
 
+TEST (EngineParts, APartedBlockSoundsExactlyLikeItsPartsCalledOneByOne)
+{
+    // The chain waits over the parts of a block and runs once, in segments where its settings moved: parts
+    // of any length, with the heat path, the cuts, the dynamics, the volume and the mode's trim moving
+    // between them (or not), must come out as the same parts called one by one.
+    constexpr int mode = 18; // Soft: its trim follows the drive amount
+    struct PartSettings { float heat, lowCut, highCut, dynamics, volume, amount; };
+    const PartSettings moves[] = { { 30, 150, 8000, 0, 0, 40 },   { 30, 150, 8000, 0, 0, 60 },  { 50, 20, 6000, 40, 0, 60 },
+                                   { 50, 20, 6000, 40, -6, 60 },  { 0, 150, 9000, 40, -6, 70 }, { 20, 150, 20000, 0, 0, 70 },
+                                   { 20, 150, 7000, -50, 0, 30 } };
+    const int lengths[] = { 64, 7, 100, 3, 64, 200, 74 };
+    constexpr int block = 512, blocks = 3;
+    const auto input = makeInput (2, block * blocks, 0.6f, 3);
+
+    auto settingsOf = [] (const PartSettings& m) {
+        auto s = neutral();
+        s.chain.heat = m.heat, s.chain.fxLowCut = m.lowCut, s.chain.fxHiCut = m.highCut;
+        s.chain.dynamics = m.dynamics, s.chain.outputVolDb = m.volume;
+        s.drive.drvAmount = m.amount;
+        return s;
+    };
+    BlendEngine oneByOne, parted;
+    oneByOne.prepare (2, block, kRate, neutral());
+    parted.prepare (2, block, kRate, neutral());
+
+    int differing = 0;
+    for (int b = 0; b < blocks; ++b)
+    {
+        juce::AudioBuffer<float> in (2, block), whole (2, block), expected (2, block);
+        for (int ch = 0; ch < 2; ++ch)
+            in.copyFrom (ch, 0, input, ch, b * block, block);
+        int start = 0, part = 0;
+        for (const int n : lengths)
+        {
+            // The third block holds its settings for two parts in a row, so segments and joins mix.
+            const auto s = settingsOf (moves[(size_t) ((b == 2 ? part / 2 : part + b) % (int) std::size (moves))]);
+            juce::AudioBuffer<float> partIn (2, n), partOut (2, n);
+            for (int ch = 0; ch < 2; ++ch)
+                partIn.copyFrom (ch, 0, in, ch, start, n);
+            oneByOne.process (mode, partIn, partOut, kRate, s);
+            for (int ch = 0; ch < 2; ++ch)
+                expected.copyFrom (ch, start, partOut, ch, 0, n);
+            parted.processPart (mode, in, whole, start, start + n, kRate, s);
+            if (b == 1 && part == 3)
+                parted.finishParts(); // a wait may also end early
+            start += n;
+            ++part;
+        }
+        parted.finishParts();
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < block; ++i)
+                differing += expected.getSample (ch, i) != whole.getSample (ch, i) ? 1 : 0;
+        EXPECT_GT (whole.getMagnitude (0, block), 0.01f);
+    }
+    EXPECT_EQ (differing, 0);
+}
+
 TEST (ModeTrim, ConstantAndInterpolatedTrims)
 {
     EngineSettings s;
