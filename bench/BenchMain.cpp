@@ -2,8 +2,9 @@
 // 1. every selectable mode with default parameters, 48 kHz stereo, block 512 and 64;
 // 2. every factory preset over the demo loops, block 512 and 64, and its cost relative to its mode alone
 //    (the same preset with the modulators off and the chain neutral);
-// 3. on request, one preset's cost split stage by stage;
+// 3. on request, one preset's cost split stage by stage, and the floors of the chain's arithmetic;
 // 4. the time of one full repaint of the editor, flat and skinned, at 100 % and 200 %.
+#include "FloorBench.h"
 #include "RepaintBench.h"
 #include "core/ModeRegistry.h"
 #include "core/ParameterIds.h"
@@ -321,7 +322,8 @@ int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     // An optional argument keeps only the rows whose label contains it (for profiling one mode or preset);
-    // a second one picks a table: "modes", "presets" or "repaint", or "split" (one preset's cost, stage by stage).
+    // a second one picks a table: "modes", "presets" or "repaint", or "split" (one preset's cost, stage by stage)
+    // or "floors" (what the chain's arithmetic costs at the least).
     const juce::String filter = argc > 1 ? juce::String (argv[1]) : juce::String();
     const juce::String table = argc > 2 ? juce::String (argv[2]) : juce::String();
     const auto signal = makeSignal ((int) (kSampleRate * kSecondsPerRun));
@@ -350,6 +352,8 @@ int main (int argc, char** argv)
         presetTable (filter);
     if (table == "split")
         splitTable (filter);
+    if (table == "floors")
+        tinplate::bench::printFloorTimes();
     if (table.isEmpty() || table == "repaint")
         tinplate::bench::printRepaintTimes();
     return 0;

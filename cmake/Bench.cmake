@@ -1,5 +1,5 @@
 # Benchmarks stay out of ctest; `make bench` runs them.
-add_executable(tinplate_bench bench/BenchMain.cpp bench/RepaintBench.cpp)
+add_executable(tinplate_bench bench/BenchMain.cpp bench/RepaintBench.cpp bench/FloorBench.cpp)
 tinplate_use_shared_code(tinplate_bench)
 
 # The idle editor's CPU use on a display; bench/idle_editor_cpu.sh runs it under a virtual one.
