@@ -154,7 +154,7 @@ void BlendEngine::followDynamics (const juce::AudioBuffer<float>& input, const S
     // min (1, 4 peak) taken in the last channel's pass, then the follower.
     float* targets = envelopeValues.data() + start;
     if (channels <= 0)
-        std::fill (targets, targets + count, std::min (1.0f, 4.0f * 0.0f));
+        std::fill (targets, targets + count, 0.0f); // no channel: a silent target
     for (int ch = 0; ch < channels; ++ch)
     {
         const float* x = useDry ? dryCopy.getReadPointer (ch, start) : input.getReadPointer (ch);

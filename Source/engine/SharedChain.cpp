@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #if JUCE_USE_SIMD && defined(__SSE2__)
  #include <emmintrin.h>
@@ -296,6 +297,12 @@ inline __m128 fastTanhLanes (__m128 x) noexcept
 
 #endif
 
+/** Where segment k ends: at the next one's start, the last one at the end of the call. */
+inline int segmentEnd (const SharedChain::Segment* segments, int numSegments, int k, int n) noexcept
+{
+    return k + 1 < numSegments ? std::min (n, segments[k + 1].start) : n;
+}
+
 /** The filter stages over a pair of channels; which ones run is fixed for the call. */
 template <bool dc, bool lowCut, bool shelves, bool highCut, typename State, typename Coefficients>
 void filterPair (float* a, float* b, State& sa, State& sb, const Coefficients& c, int n) noexcept
@@ -530,7 +537,7 @@ void SharedChain::shelvesShapedAndCut (float* a, float* b, ChannelState& sa, Cha
     for (int k = 0; k < numSegments; ++k)
     {
         c = segments[k].coefficients;
-        const int first = segments[k].start, end = k + 1 < numSegments ? segments[k + 1].start : n;
+        const int first = segments[k].start, end = segmentEnd (segments, numSegments, k, n);
         const int pieces = std::clamp ((end - first) / 64, numSegments == 1 ? 2 : 1, 8);
         const int size = ((end - first) / pieces) & ~1;
         for (int piece = 0, at = first; piece < pieces; ++piece)
@@ -538,18 +545,22 @@ void SharedChain::shelvesShapedAndCut (float* a, float* b, ChannelState& sa, Cha
             const int length = piece == pieces - 1 ? end - at : size;
             float* pa = a + at;
             float* pb = b + at;
-            if (! riding && c.lowCutOn)
-                filterPairChained<true> (pa, pb, sa, sb, c, c.heatLow, c.heatHigh, &ChannelState::heatLow,
-                                         &ChannelState::heatHigh, length);
-            else if (! riding)
-                filterPairChained<false> (pa, pb, sa, sb, c, c.heatLow, c.heatHigh, &ChannelState::heatLow,
-                                          &ChannelState::heatHigh, length);
+            // The shelf pass, with the piece before's high cut riding in it once there is one.
+            const auto shelfPass = [&] (auto lowCut, auto rides) {
+                filterPairChained<decltype (lowCut)::value, decltype (rides)::value> (
+                    pa, pb, sa, sb, c, c.heatLow, c.heatHigh, &ChannelState::heatLow, &ChannelState::heatHigh, length,
+                    &cut);
+            };
+            constexpr std::true_type yes {};
+            constexpr std::false_type no {};
+            if (c.lowCutOn && riding)
+                shelfPass (yes, yes);
             else if (c.lowCutOn)
-                filterPairChained<true, true> (pa, pb, sa, sb, c, c.heatLow, c.heatHigh, &ChannelState::heatLow,
-                                               &ChannelState::heatHigh, length, &cut);
+                shelfPass (yes, no);
+            else if (riding)
+                shelfPass (no, yes);
             else
-                filterPairChained<false, true> (pa, pb, sa, sb, c, c.heatLow, c.heatHigh, &ChannelState::heatLow,
-                                                &ChannelState::heatHigh, length, &cut);
+                shelfPass (no, no);
             if (riding)
                 cut.filter.store (sa.highCut, sb.highCut);
             shapeHeat (pa, pb, length);
@@ -571,8 +582,7 @@ void SharedChain::runFilterSegments (float* a, float* b, ChannelState& sa, Chann
     for (int k = 0; k < numSegments && heatPath; ++k)
     {
         const auto& sc = segments[k].coefficients;
-        const int end = k + 1 < numSegments ? segments[k + 1].start : n;
-        heatPath = sc.heatOn && sc.highCutOn && end - segments[k].start >= 8;
+        heatPath = sc.heatOn && sc.highCutOn && segmentEnd (segments, numSegments, k, n) - segments[k].start >= 8;
     }
     if (heatPath)
     {
@@ -583,7 +593,7 @@ void SharedChain::runFilterSegments (float* a, float* b, ChannelState& sa, Chann
     for (int k = 0; k < numSegments; ++k)
     {
         c = segments[k].coefficients;
-        const int first = segments[k].start, end = k + 1 < numSegments ? segments[k + 1].start : n;
+        const int first = segments[k].start, end = segmentEnd (segments, numSegments, k, n);
         runFilters (a + first, b + first, sa, sb, end - first);
     }
 }
@@ -666,7 +676,7 @@ void SharedChain::process (float* const* outputs, const float* const* dry, int n
 
     // The coefficients of the last update stay the chain's own once the segments have run.
     const Coefficients latest = c;
-    const auto endOf = [&] (int k) { return k + 1 < numSegments ? std::min (n, segments[k + 1].start) : n; };
+    const auto endOf = [&] (int k) { return segmentEnd (segments, numSegments, k, n); };
 
     // Per-segment decisions and the values every channel shares.
     for (int k = 0; k < numSegments; ++k)

@@ -10,14 +10,14 @@ namespace tinplate
 
 /** The chain every output sample passes after the mode: DC blocker, low cut, heat (two shelves and a
     waveshaper), high cut, dynamics-weighted morph, soft clip and volume. The mode's trim comes with the
-    coefficients; the engine applies it to the mode's output, so that the chain's own settings alone decide
-    whether one pass of the chain may cover several calls of the mode.
+    coefficients; the engine applies it to the mode's output, so that one pass of the chain can cover all of
+    a block's calls of the mode, in segments where the chain's own settings move.
 
-    Which stages run is decided once per call. The filter stages carry state from sample to sample, so
-    they run the channels of a pair together in SIMD registers, two biquads in a row sharing one register;
-    the stateless stages (the heat shaper, the weighting, the mix and the clip) run over whole blocks, four
-    or eight samples at a time. Each channel's arithmetic is the same, operation for operation, as running
-    the stages one sample and one channel at a time. Allocates only in prepare. */
+    Which stages run is decided once per call, or per segment. The filter stages carry state from sample to
+    sample, so they run the channels of a pair together in SIMD registers, two biquads in a row sharing one
+    register; the stateless stages (the heat shaper, the weighting, the mix and the clip) run over whole
+    blocks, four or eight samples at a time. Each channel's arithmetic is the same, operation for operation,
+    as running the stages one sample and one channel at a time. Allocates only in prepare. */
 class SharedChain
 {
 public:

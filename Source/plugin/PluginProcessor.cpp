@@ -309,8 +309,8 @@ void FerruleAudioProcessor::runEngineInSubBlocks (int engineMode, const juce::Au
 
     const auto& mix = blockControls[0];
     EngineSettings settings;
-    // Parts whose chain settings are equal share one pass of the chain: with only the mode's dials
-    // modulated, the chain runs once over the whole block.
+    // The engine runs the mode part by part and the chain once over the block, in segments where the
+    // chain's own settings move.
     const auto runEngine = [&] (int start, int end) noexcept {
         settings.mixMod.mixPhase = blockClocks[0].phaseAt (blockOffset + start);
         engine.processPart (engineMode, input, output, start, end, storedSampleRate, settings);
