@@ -1,4 +1,6 @@
 #include "FloorBench.h"
+#include "core/Modulators.h"
+#include "core/StepCurve.h"
 #include "engine/dsp/HeatShaper.h"
 
 #include <juce_core/juce_core.h>
@@ -110,6 +112,31 @@ void printFloorTimes()
             total += std::sin (base + i * 1.0e-6) + std::cos (base + i * 1.0e-6);
     });
 
+    // What a moving modulator costs every sub-block: its value at one phase, on a plain dial range and on
+    // a cut's skewed one (which moves in proportion, so through a pow).
+    const juce::NormalisableRange<float> dial { 0.0f, 100.0f }, cut { 200.0f, 20000.0f, 0.0f, 0.25f };
+    const auto routeOver = [] (const juce::NormalisableRange<float>& range, int destination, float value) {
+        ModulationRoute route;
+        route.destination = destination;
+        route.target = 0;
+        route.range = &range;
+        route.base = value;
+        route.normaliseBase();
+        route.steps = { 1.0f, 0.2f, 0.5f, 0.2f, 1.0f, 0.2f, 0.5f, 0.2f, 1.0f, 0.2f, 0.5f, 0.2f, 1.0f, 0.5f, 1.0f, 0.2f };
+        route.smoothing = 0.5f;
+        route.depth = 0.4f;
+        route.shape = static_cast<int> (SmoothShape::rhythmic);
+        return route;
+    };
+    const auto timeRoute = [&] (const ModulationRoute& route) {
+        return nanosecondsPerItem (calls, [&] {
+            for (int i = 0; i < calls; ++i)
+                total += route.valueAt (base + i * 1.3e-5).value;
+        });
+    };
+    const double dialValue = timeRoute (routeOver (dial, 3, 40.0f));
+    const double cutValue = timeRoute (routeOver (cut, 10, 12000.0f));
+
     std::printf ("\nFloors on this machine (best of 30 runs, wall time on a quiet machine)\n");
     if (biquad > 0.0)
     {
@@ -120,6 +147,8 @@ void printFloorTimes()
     std::printf ("%-58s %8.2f ns per call\n", "pow", power);
     std::printf ("%-58s %8.2f ns per call\n", "exp", exponential);
     std::printf ("%-58s %8.2f ns per call\n", "sin and cos", sineAndCosine);
+    std::printf ("%-58s %8.2f ns per call\n", "a modulator's value, dial range (rhythmic, 16 steps)", dialValue);
+    std::printf ("%-58s %8.2f ns per call\n", "a modulator's value, skewed cut range", cutValue);
     if (sink + (float) total == 12345.0f)
         std::printf ("\n");
 }

@@ -685,12 +685,16 @@ void SharedChain::process (float* const* outputs, const float* const* dry, int n
         if (! sc.dynamicsOn)
             continue;
         const float dyn = sc.dyn;
+        // The bounds are read once: the stores into weights might otherwise alias the segments and keep
+        // the loops from vectorising.
+        const int first = segments[k].start, end = endOf (k);
+        float* w = weights.data();
         if (dyn > 0.0f)
-            for (int i = segments[k].start; i < endOf (k); ++i)
-                weights[(size_t) i] = 1.0f - dyn * (1.0f - envelope[i]);
+            for (int i = first; i < end; ++i)
+                w[i] = 1.0f - dyn * (1.0f - envelope[i]);
         else
-            for (int i = segments[k].start; i < endOf (k); ++i)
-                weights[(size_t) i] = 1.0f + dyn * envelope[i];
+            for (int i = first; i < end; ++i)
+                w[i] = 1.0f + dyn * envelope[i];
     }
 
     const float m = settings.morph / 100.0f;

@@ -34,24 +34,27 @@ struct CrushRig : test::BlockFamilyRig<CrushMode>
     CrushRig (int channels, double sampleRate, int blockSize = 128) : BlockFamilyRig (30, channels, sampleRate, blockSize) {}
 };
 
-/** The crusher from its formulas: seeded generator, double clock, ties-to-even bits, one-pole tone. */
-Signal referenceCrush (const Signal& x, const EngineSettings::Crush& c, double fs, juce::Random& random)
+/** The crusher from its formulas: seeded generator, double clock, ties-to-even bits, one-pole tone. The
+    settings may move every callLength samples (one entry per call, the last one held). */
+Signal referenceCrush (const Signal& x, const std::vector<EngineSettings::Crush>& calls, int callLength, double fs,
+                       juce::Random& random)
 {
     const int channels = (int) x.size(), length = (int) x[0].size();
-    const double D = 1.0 + 7.0 * std::clamp (c.crsDrive / 100.0, 0.0, 1.0);
-    const double B = std::nearbyint ((double) c.crsBits);
-    const double Q = B > 16 ? 32768.0 : B < 1 ? 1.0 : std::pow (2.0, B - 1.0);
-    const double o = std::clamp (std::clamp ((double) c.crsRate, 100.0, 20000.0) / fs, 0.0001, 1.0);
-    const double j = std::clamp (c.crsJitter / 100.0, 0.0, 1.0);
-    const double p = std::clamp ((double) c.crsTone, -100.0, 100.0) / 100.0;
-    const double wLp = std::exp (-kTwoPi * (p < 0 ? 18000.0 * std::pow (0.05, -p) : 18000.0) / fs);
-    const double wHp = std::exp (-kTwoPi * (p > 0 ? 20.0 * std::pow (70.0, p) : 20.0) / fs);
-
     std::vector<double> held ((size_t) channels), lp ((size_t) channels), hp ((size_t) channels);
     double acc = 1.0, step = 1.0;
     Signal y = x;
     for (int i = 0; i < length; ++i)
     {
+        const auto& c = calls[std::min ((size_t) (i / callLength), calls.size() - 1)];
+        const double D = 1.0 + 7.0 * std::clamp (c.crsDrive / 100.0, 0.0, 1.0);
+        const double B = std::nearbyint ((double) c.crsBits);
+        const double Q = B > 16 ? 32768.0 : B < 1 ? 1.0 : std::pow (2.0, B - 1.0);
+        const double o = std::clamp (std::clamp ((double) c.crsRate, 100.0, 20000.0) / fs, 0.0001, 1.0);
+        const double j = std::clamp (c.crsJitter / 100.0, 0.0, 1.0);
+        const double p = std::clamp ((double) c.crsTone, -100.0, 100.0) / 100.0;
+        const double wLp = std::exp (-kTwoPi * (p < 0 ? 18000.0 * std::pow (0.05, -p) : 18000.0) / fs);
+        const double wHp = std::exp (-kTwoPi * (p > 0 ? 20.0 * std::pow (70.0, p) : 20.0) / fs);
+
         if (acc >= 1.0)
         {
             acc -= 1.0;
@@ -66,11 +69,18 @@ Signal referenceCrush (const Signal& x, const EngineSettings::Crush& c, double f
             double v = held[ch];
             if (p < 0)
                 lp[ch] += (1.0 - wLp) * (held[ch] - lp[ch]), v = lp[ch];
+            else
+                lp[ch] = held[ch];
             hp[ch] += (1.0 - wHp) * (v - hp[ch]);
             y[ch][(size_t) i] = (float) ((v - hp[ch]) / std::sqrt (D));
         }
     }
     return y;
+}
+
+Signal referenceCrush (const Signal& x, const EngineSettings::Crush& c, double fs, juce::Random& random)
+{
+    return referenceCrush (x, { c }, (int) x[0].size(), fs, random);
 }
 
 /** Undoes the output high-pass and scale (tone 0) to recover the held values. */
@@ -124,6 +134,37 @@ TEST (CrushMode, MatchesTheFormulasSampleBySample)
             for (size_t i = 0; i < x[0].size(); ++i)
                 ASSERT_NEAR (y[ch][i], expected[ch][i], 1.0e-5) << "rate " << tc.c.crsRate << " ch " << ch << " i " << i;
     }
+}
+
+TEST (CrushMode, DialsMovingBetweenCallsFollowTheFormulas)
+{
+    // What a modulator does: every call brings its own dials. The tone crosses from high-pass to low-pass
+    // and back, the bits move and hold, and the rate changes under the same designs.
+    const std::vector<EngineSettings::Crush> calls {
+        crushSettings (6000, 8, 30, 10, 20),   crushSettings (6000, 3, 30, -40, 20), crushSettings (9000, 3, 30, -40, 20),
+        crushSettings (9000, 12, 50, -70, 20), crushSettings (4000, 12, 50, 60, 20), crushSettings (4000, 8, 50, 0, 20),
+        crushSettings (4000, 8, 50, -40, 20),
+    };
+    constexpr int callLength = 64;
+    const double fs = 48000.0;
+    CrushRig rig (2, fs, callLength);
+    const auto x = testSignal (2, callLength * (int) calls.size(), fs);
+    Signal y (2);
+    for (size_t k = 0; k < calls.size(); ++k)
+    {
+        rig.settings.crush = calls[k];
+        Signal part (2);
+        for (size_t ch = 0; ch < 2; ++ch)
+            part[ch].assign (x[ch].begin() + (long) k * callLength, x[ch].begin() + (long) (k + 1) * callLength);
+        const auto out = rig.run (part);
+        for (size_t ch = 0; ch < 2; ++ch)
+            y[ch].insert (y[ch].end(), out[ch].begin(), out[ch].end());
+    }
+    juce::Random random (487365447);
+    const auto expected = referenceCrush (x, calls, callLength, fs, random);
+    for (size_t ch = 0; ch < 2; ++ch)
+        for (size_t i = 0; i < x[0].size(); ++i)
+            ASSERT_NEAR (y[ch][i], expected[ch][i], 1.0e-5) << "call " << i / callLength << " ch " << ch << " i " << i;
 }
 
 TEST (CrushMode, OneBitHoldsOnlyMinusOneZeroOrOne)

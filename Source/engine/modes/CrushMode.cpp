@@ -44,18 +44,34 @@ void CrushMode::processBlock (const FamilyCall& call, const EngineSettings& sett
     const float drive = 1.0f + 7.0f * juce::jlimit (0.0f, 1.0f, c.crsDrive / 100.0f);
     const float outScale = 1.0f / std::sqrt (drive);
 
-    const double bits = std::nearbyint ((double) c.crsBits); // ties to even
-    const double levels = bits > 16.0 ? 32768.0 : (bits < 1.0 ? 1.0 : std::exp2 (bits - 1.0));
+    // A moving dial asks for its own design every call; the others keep theirs.
+    if (c.crsBits != design.bitsDial)
+    {
+        const double bits = std::nearbyint ((double) c.crsBits); // ties to even
+        design.levels = bits > 16.0 ? 32768.0 : (bits < 1.0 ? 1.0 : std::exp2 (bits - 1.0));
+        design.bitsDial = c.crsBits;
+    }
+    if (c.crsTone != design.toneDial || fs != design.sampleRate)
+    {
+        const double p = juce::jlimit (-100.0, 100.0, (double) c.crsTone) / 100.0;
+        design.lowPassOn = p < 0.0;
+        // The low-pass coefficient is only read while the tone leans low.
+        if (design.lowPassOn)
+        {
+            const double lpCorner = 18000.0 * std::pow (0.05, -p);
+            design.lpCoef = (float) (1.0 - std::exp (-twoPi * lpCorner / fs));
+        }
+        const double hpCorner = p > 0.0 ? 20.0 * std::pow (70.0, p) : 20.0;
+        design.hpCoef = (float) (1.0 - std::exp (-twoPi * hpCorner / fs));
+        design.toneDial = c.crsTone;
+        design.sampleRate = fs;
+    }
+    const double levels = design.levels;
+    const float lpCoef = design.lpCoef, hpCoef = design.hpCoef;
+    const bool lowPassOn = design.lowPassOn;
 
     const double ratio = juce::jlimit (0.0001, 1.0, juce::jlimit (100.0, 20000.0, (double) c.crsRate) / fs);
     const double jitter = juce::jlimit (0.0, 1.0, (double) c.crsJitter / 100.0);
-
-    const double p = juce::jlimit (-100.0, 100.0, (double) c.crsTone) / 100.0;
-    const double lpCorner = p < 0.0 ? 18000.0 * std::pow (0.05, -p) : 18000.0;
-    const double hpCorner = p > 0.0 ? 20.0 * std::pow (70.0, p) : 20.0;
-    const float lpCoef = (float) (1.0 - std::exp (-twoPi * lpCorner / fs));
-    const float hpCoef = (float) (1.0 - std::exp (-twoPi * hpCorner / fs));
-    const bool lowPassOn = p < 0.0;
 
     for (int i = 0; i < n; ++i)
     {
