@@ -34,14 +34,17 @@ BlendEngine::BlendEngine()
           { 31, RoutineKind::block, &bandpass, true },
       } }
 {
+    // Every call looks its mode up: by number, not by walking the table.
+    for (auto& entry : modeTable)
+    {
+        jassert (entry.engineMode >= 0 && entry.engineMode < (int) entryByMode.size());
+        entryByMode[(size_t) entry.engineMode] = &entry;
+    }
 }
 
 const BlendEngine::ModeEntry* BlendEngine::findMode (int engineMode) const noexcept
 {
-    for (const auto& entry : modeTable)
-        if (entry.engineMode == engineMode)
-            return &entry;
-    return nullptr;
+    return engineMode >= 0 && engineMode < (int) entryByMode.size() ? entryByMode[(size_t) engineMode] : nullptr;
 }
 
 void BlendEngine::prepare (int numChannels, int maxBlockSize, double sampleRate, const EngineSettings& settings)

@@ -106,6 +106,7 @@ private:
     HailMode hail;
 
     std::array<ModeEntry, 22> modeTable;
+    std::array<const ModeEntry*, 32> entryByMode {}; // modeTable's entries by engine mode number
     const ModeFamily* runningFamily = nullptr; // the family of the last call, once every other one is clean
     bool idleFamiliesClean = false;
     EngineSettings driveSettings; // the drive group with the shape of the current drive mode
@@ -135,6 +136,9 @@ private:
     static constexpr int kMaxSegments = 64;
     std::vector<SharedChain::Segment> segments;
     int numSegments = 0;
+
+    // The mode table points into this engine's own families.
+    JUCE_DECLARE_NON_COPYABLE (BlendEngine)
 };
 
 } // namespace tinplate
