@@ -11,6 +11,7 @@
 #include "core/ParameterLayout.h"
 #include "plugin/PluginProcessor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -191,24 +192,42 @@ double runPreset (int p, const Overrides& overrides, int blockSize, const std::v
     return seconds / std::max (1e-9, cpu);
 }
 
-/** A preset's real-time factors, as it is and as its mode alone, at block 512 and 64: the best of five runs
-    each, the four taken in turn within every run, so that a slow spell of a shared machine weighs on all
-    four alike instead of on one side of a ratio. */
+/** The middle of a handful of values. */
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
+}
+
+constexpr int kPresetRuns = 7;
+
+/** A preset's real-time factors, as it is and as its mode alone, at block 512 and 64 (the best of seven runs
+    each), and its cost over the mode alone: the median of the seven runs' ratios, each taken between a run
+    of the preset and the run of its mode alone right after it. This machine's speed changes within
+    seconds; two runs side by side mostly share one speed, while the best of each side may not. */
 struct PresetSpeeds
 {
-    double at512 = 0.0, at64 = 0.0, alone512 = 0.0, alone64 = 0.0;
+    double at512 = 0.0, at64 = 0.0, alone512 = 0.0, alone64 = 0.0, cost512 = 0.0, cost64 = 0.0;
 };
 
 PresetSpeeds measurePreset (int p, const std::vector<Loop>& loops)
 {
     PresetSpeeds best;
-    for (int run = 0; run < 5; ++run)
+    std::vector<double> costs512, costs64;
+    for (int run = 0; run < kPresetRuns; ++run)
     {
-        best.at512 = std::max (best.at512, runPreset (p, {}, 512, loops));
-        best.alone512 = std::max (best.alone512, runPreset (p, modeAloneOverrides(), 512, loops));
-        best.at64 = std::max (best.at64, runPreset (p, {}, 64, loops));
-        best.alone64 = std::max (best.alone64, runPreset (p, modeAloneOverrides(), 64, loops));
+        const double at512 = runPreset (p, {}, 512, loops), alone512 = runPreset (p, modeAloneOverrides(), 512, loops);
+        const double at64 = runPreset (p, {}, 64, loops), alone64 = runPreset (p, modeAloneOverrides(), 64, loops);
+        best.at512 = std::max (best.at512, at512);
+        best.alone512 = std::max (best.alone512, alone512);
+        best.at64 = std::max (best.at64, at64);
+        best.alone64 = std::max (best.alone64, alone64);
+        costs512.push_back (alone512 / at512);
+        costs64.push_back (alone64 / at64);
     }
+    best.cost512 = median (costs512);
+    best.cost64 = median (costs64);
     return best;
 }
 
@@ -237,8 +256,7 @@ void presetTable (const juce::String& filter)
         const auto& record = records[(size_t) p];
         if (filter.isNotEmpty() && ! record.name.contains (filter))
             continue;
-        const auto [at512, at64, alone512, alone64] = measurePreset (p, loops);
-        const double cost512 = alone512 / at512, cost64 = alone64 / at64;
+        const auto [at512, at64, alone512, alone64, cost512, cost64] = measurePreset (p, loops);
         std::printf ("%-18s %-20s %9.1fx %9.1fx %9.1fx %9.1fx %7.2fx %7.2fx\n", record.name.toRawUTF8(),
                      record.preset["mode"].toString().toRawUTF8(), at512, at64, alone512, alone64, cost512, cost64);
         std::fflush (stdout);
@@ -253,8 +271,8 @@ void presetTable (const juce::String& filter)
 }
 
 /** Where one preset's cost over its mode alone goes: the preset with its modulators off, then each chain
-    stage taken out in turn from that, and with the modulators on over a neutral chain. Best of five runs,
-    every variant measured in turn within each run. */
+    stage taken out in turn from that, and with the modulators on over a neutral chain. Seven runs, every
+    variant measured in turn within each run, each right before a run of the mode alone. */
 void splitTable (const juce::String& filter)
 {
     const auto loops = readLoops (juce::File::getCurrentWorkingDirectory().getChildFile ("samples"));
@@ -299,20 +317,29 @@ void splitTable (const juce::String& filter)
                 variants.insert (variants.end() - 1, { juce::String ("without the ") + destinationName (d) + " modulator",
                                                        Overrides { { on, 0.0f } } });
         }
+        // Every variant's run is followed by one of the mode alone; its cost is the median of those ratios.
         const int numVariants = (int) variants.size();
         std::vector<double> at512 ((size_t) numVariants), at64 ((size_t) numVariants);
-        for (int run = 0; run < 5; ++run)
+        std::vector<std::vector<double>> costs512 ((size_t) numVariants), costs64 ((size_t) numVariants);
+        const auto& alone = variants.back().second;
+        for (int run = 0; run < kPresetRuns; ++run)
             for (int v = 0; v < numVariants; ++v)
             {
                 const auto& overrides = variants[(size_t) v].second;
-                at512[(size_t) v] = std::max (at512[(size_t) v], runPreset (p, overrides, 512, loops));
-                at64[(size_t) v] = std::max (at64[(size_t) v], runPreset (p, overrides, 64, loops));
+                for (const int block : { 512, 64 })
+                {
+                    const double factor = runPreset (p, overrides, block, loops);
+                    const double aloneFactor = v == numVariants - 1 ? factor : runPreset (p, alone, block, loops);
+                    auto& best = block == 512 ? at512[(size_t) v] : at64[(size_t) v];
+                    best = std::max (best, factor);
+                    (block == 512 ? costs512 : costs64)[(size_t) v].push_back (aloneFactor / factor);
+                }
             }
-        std::printf ("\n%s: real-time factor and cost over the mode alone, block 512 and 64\n",
-                     records[(size_t) p].name.toRawUTF8());
+        std::printf ("\n%s: real-time factor (best of %d) and cost over the mode alone (median of the runs' ratios),\n"
+                     "block 512 and 64\n", records[(size_t) p].name.toRawUTF8(), kPresetRuns);
         for (int v = 0; v < numVariants; ++v)
-            std::printf ("  %-36s %9.1fx %9.1fx %7.2fx %7.2fx\n", variants[(size_t) v].first.toRawUTF8(),
-                         at512[(size_t) v], at64[(size_t) v], at512.back() / at512[(size_t) v], at64.back() / at64[(size_t) v]);
+            std::printf ("  %-40s %9.1fx %9.1fx %7.2fx %7.2fx\n", variants[(size_t) v].first.toRawUTF8(),
+                         at512[(size_t) v], at64[(size_t) v], median (costs512[(size_t) v]), median (costs64[(size_t) v]));
     }
 }
 
