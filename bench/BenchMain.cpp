@@ -4,6 +4,7 @@
 //    (the same preset with the modulators off and the chain neutral);
 // 3. on request, one preset's cost split stage by stage, and the floors of the chain's arithmetic;
 // 4. the time of one full repaint of the editor, flat and skinned, at 100 % and 200 %.
+#include "BenchTiming.h"
 #include "FloorBench.h"
 #include "RepaintBench.h"
 #include "core/ModeRegistry.h"
@@ -14,20 +15,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace
 {
+using tinplate::bench::median;
+using tinplate::bench::threadCpuSeconds;
+
 constexpr double kSampleRate = 48000.0;
 constexpr double kSecondsPerRun = 3.0;
-
-double threadCpuSeconds()
-{
-    timespec ts {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &ts);
-    return (double) ts.tv_sec + (double) ts.tv_nsec * 1e-9;
-}
 
 /** A busy, music-like test signal: a few partials with a pulsing envelope plus a little noise. */
 juce::AudioBuffer<float> makeSignal (int length)
@@ -190,14 +186,6 @@ double runPreset (int p, const Overrides& overrides, int blockSize, const std::v
         processor.setPlayHead (nullptr);
     }
     return seconds / std::max (1e-9, cpu);
-}
-
-/** The middle of a handful of values. */
-double median (std::vector<double> values)
-{
-    std::sort (values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 != 0 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
 }
 
 constexpr int kPresetRuns = 7;

@@ -5,6 +5,6 @@
 namespace tinplate::bench
 {
 /** Prints one table: nanoseconds per sample or frame of the chain's recurrences and shaper, and per call of
-    the library functions the modulated coefficient designs use. */
+    the library functions the modulated coefficient designs use and of one modulator's value. */
 void printFloorTimes();
 } // namespace tinplate::bench

@@ -1,4 +1,5 @@
 #include "RepaintBench.h"
+#include "BenchTiming.h"
 
 #include "editor/FerrulePluginEditor.h"
 #include "plugin/PluginProcessor.h"
@@ -12,13 +13,6 @@ namespace tinplate::bench
 {
 namespace
 {
-double threadCpuMs()
-{
-    timespec ts {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &ts);
-    return (double) ts.tv_sec * 1e3 + (double) ts.tv_nsec * 1e-6;
-}
-
 struct RepaintTimes
 {
     double cold = 0.0; // the first paint of a new editor: images decoded and downsized, caches filled
@@ -35,10 +29,10 @@ RepaintTimes repaintMs (int scheme, float size)
     juce::Image canvas (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
 
     const auto paintOnce = [&] {
-        const double start = threadCpuMs();
+        const double start = threadCpuSeconds();
         juce::Graphics g (canvas);
         editor.paintEntireComponent (g, true);
-        return threadCpuMs() - start;
+        return (threadCpuSeconds() - start) * 1e3;
     };
     RepaintTimes result;
     result.cold = paintOnce();
@@ -46,8 +40,7 @@ RepaintTimes repaintMs (int scheme, float size)
     std::vector<double> times;
     for (int i = 0; i < 15; ++i)
         times.push_back (paintOnce());
-    std::sort (times.begin(), times.end());
-    result.warm = times[times.size() / 2];
+    result.warm = median (times);
     return result;
 }
 } // namespace
