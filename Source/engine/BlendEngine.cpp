@@ -1,5 +1,4 @@
 #include "engine/BlendEngine.h"
-#include "engine/ModeTrim.h"
 #include "engine/dsp/SignalGuard.h"
 
 #include <cmath>
@@ -8,38 +7,46 @@ namespace tinplate
 {
 
 BlendEngine::BlendEngine()
-    : modeTable { {
-          // The one place that maps engine mode numbers to families.
-          { 1, RoutineKind::spectral, &vocoder, false },
-          { 2, RoutineKind::spectral, &distortedVocoder, false },
-          { 4, RoutineKind::perChannel, &math, false },
-          { 10, RoutineKind::spectral, &spectralGate, false },
-          { 11, RoutineKind::spectral, &phaseSwap, false },
-          { 14, RoutineKind::perChannel, &scrub, true },
-          { 15, RoutineKind::block, &hail, true },
-          { 16, RoutineKind::block, &rain, true },
-          { 17, RoutineKind::block, &cloud, true },
-          { 18, RoutineKind::block, &drive, true },
-          { 20, RoutineKind::block, &drive, true },
-          { 21, RoutineKind::block, &drive, true },
-          { 22, RoutineKind::block, &drive, true },
-          { 23, RoutineKind::block, &drive, true },
-          { 24, RoutineKind::block, &lead, true },
-          { 25, RoutineKind::block, &delay, true },
-          { 26, RoutineKind::block, &resonator, true },
-          { 27, RoutineKind::block, &helix, true },
-          { 28, RoutineKind::block, &lowpass, true },
-          { 29, RoutineKind::block, &vowel, true },
-          { 30, RoutineKind::block, &crush, true },
-          { 31, RoutineKind::block, &bandpass, true },
-      } }
 {
-    // Every call looks its mode up: by number, not by walking the table.
-    for (auto& entry : modeTable)
+    // Every engine mode the registry uses, in number order, with the family that runs it. Every call looks
+    // its mode up by number, not by walking the table.
+    size_t next = 0;
+    for (int engineMode = 0; engineMode < kEngineModeLimit; ++engineMode)
     {
-        jassert (entry.engineMode >= 0 && entry.engineMode < (int) entryByMode.size());
-        entryByMode[(size_t) entry.engineMode] = &entry;
+        const auto* row = firstRowOfEngineMode (engineMode);
+        if (row == nullptr)
+            continue;
+        auto& entry = modeTable[next++];
+        entry = { engineMode, row->running.routine, familyFor (row->running.family), row->running.clearsWhenIdle, row };
+        entryByMode[(size_t) engineMode] = &entry;
     }
+    jassert (next == modeTable.size());
+}
+
+ModeFamily* BlendEngine::familyFor (FamilyId id) noexcept
+{
+    switch (id)
+    {
+        case FamilyId::drive: return &drive;
+        case FamilyId::crush: return &crush;
+        case FamilyId::lead: return &lead;
+        case FamilyId::delay: return &delay;
+        case FamilyId::resonator: return &resonator;
+        case FamilyId::helix: return &helix;
+        case FamilyId::scrub: return &scrub;
+        case FamilyId::lowpass: return &lowpass;
+        case FamilyId::vowel: return &vowel;
+        case FamilyId::bandpass: return &bandpass;
+        case FamilyId::vocoder: return &vocoder;
+        case FamilyId::distortedVocoder: return &distortedVocoder;
+        case FamilyId::spectralGate: return &spectralGate;
+        case FamilyId::phaseSwap: return &phaseSwap;
+        case FamilyId::math: return &math;
+        case FamilyId::rain: return &rain;
+        case FamilyId::cloud: return &cloud;
+        case FamilyId::hail: return &hail;
+    }
+    return nullptr;
 }
 
 const BlendEngine::ModeEntry* BlendEngine::findMode (int engineMode) const noexcept
@@ -91,27 +98,28 @@ void BlendEngine::reset()
 bool BlendEngine::resolutionChangePending (int engineMode, int requestedResolution) const noexcept
 {
     const auto* entry = findMode (engineMode);
-    if (entry == nullptr || entry->kind != RoutineKind::spectral)
+    if (entry == nullptr || entry->kind != Routine::spectral)
         return false;
     if (! crossfade.isIdle())
         return true;
 
     const auto* family = static_cast<const SpectralFamily*> (entry->family);
-    const bool bandBank = engineMode == 2;
-    const int clamped = bandBank ? juce::jlimit (0, 10, requestedResolution) : juce::jlimit (3, 12, requestedResolution);
-    return clamped != family->currentResolution();
+    return entry->row->running.resolution.clamp (requestedResolution) != family->currentResolution();
 }
 
 int BlendEngine::latencySamples (int engineMode, int resolution) const noexcept
 {
-    switch (engineMode)
+    const auto* entry = findMode (engineMode);
+    if (entry == nullptr)
+        return 0;
+    const auto& running = entry->row->running;
+    switch (running.latency.kind)
     {
-        case 1:
-        case 10:
-        case 11: return 1 << juce::jlimit (3, 12, resolution);
-        case 14: return static_cast<int> (std::ceil (0.025 * preparedSampleRate));
-        default: return 0;
+        case LatencyRule::Kind::frame: return 1 << running.resolution.clamp (resolution);
+        case LatencyRule::Kind::seconds: return static_cast<int> (std::ceil (running.latency.seconds * preparedSampleRate));
+        case LatencyRule::Kind::none: break;
     }
+    return 0;
 }
 
 bool BlendEngine::copyDry (const juce::AudioBuffer<float>& input, int start, int n)
@@ -192,9 +200,9 @@ void BlendEngine::runModeBlockStep (const ModeEntry* entry, const FamilyCall& ca
     if (entry == nullptr)
         return;
 
-    if (entry->kind == RoutineKind::block)
+    if (entry->kind == Routine::block)
     {
-        const int driveType = driveTypeForEngineMode (entry->engineMode);
+        const int driveType = entry->row->running.driveShape;
         if (driveType >= 0)
         {
             // The drive routine reads its shape from its settings group, and nothing but that group: a copy
@@ -208,12 +216,12 @@ void BlendEngine::runModeBlockStep (const ModeEntry* entry, const FamilyCall& ca
             entry->family->processBlock (call, s);
         }
     }
-    else if (entry->kind == RoutineKind::spectral)
+    else if (entry->kind == Routine::spectral)
     {
         auto* family = static_cast<SpectralFamily*> (entry->family);
-        const bool bandBank = entry->engineMode == 2;
+        const auto& range = entry->row->running.resolution;
         const int resolution = crossfade.resolve (family->requestedResolution (s), family->currentResolution(),
-                                                  bandBank ? 0 : 3, bandBank ? 10 : 12, call.numSamples);
+                                                  range.lowest, range.highest, call.numSamples);
         family->setupBlock (resolution, call, s);
     }
 }
@@ -282,7 +290,7 @@ void BlendEngine::processPart (int engineMode, const juce::AudioBuffer<float>& r
     followDynamics (input, c, start, n);
 
     const auto* entry = findMode (engineMode);
-    if (entry == nullptr || entry->kind != RoutineKind::spectral)
+    if (entry == nullptr || entry->kind != Routine::spectral)
         crossfade.setIdle();
 
     const FamilyCall call { engineMode, input, output, n, sampleRate };
@@ -304,7 +312,7 @@ void BlendEngine::processPart (int engineMode, const juce::AudioBuffer<float>& r
 
         if (entry == nullptr)
             std::copy (in, in + n, out);
-        else if (entry->kind != RoutineKind::block)
+        else if (entry->kind != Routine::block)
             entry->family->processChannel (ch, in, out, n, settings);
 
         // Whatever a mode produces, the chain's filter states only ever see trusted samples.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EngineSettings.h"
+#include "core/ModeRegistry.h"
 #include "engine/FftBank.h"
 #include "engine/ModeFamily.h"
 #include "engine/ResolutionCrossfade.h"
@@ -62,15 +63,14 @@ public:
     int getPreparedChannels() const noexcept { return preparedChannels; }
     int getMaxBlockSize() const noexcept { return maxBlock; }
 
-    /** How the engine reaches a mode: the family and the kind of routine it runs. */
-    enum class RoutineKind { block, perChannel, spectral };
-
+    /** How the engine reaches a mode: its registry row, the family that runs it and the kind of routine. */
     struct ModeEntry
     {
-        int engineMode;
-        RoutineKind kind;
-        ModeFamily* family;
-        bool hasClearStep;
+        int engineMode = 0;
+        Routine kind = Routine::block;
+        ModeFamily* family = nullptr;
+        bool hasClearStep = false;
+        const BlendModeRow* row = nullptr;
     };
 
     /** The mode table entry for an engine mode, or nullptr (plain copy). */
@@ -84,6 +84,7 @@ private:
     void runPendingChain() noexcept;
     void runModeBlockStep (const ModeEntry* entry, const FamilyCall& call, const EngineSettings& s);
     void clearIdleFamilies (const ModeEntry* current);
+    ModeFamily* familyFor (FamilyId id) noexcept;
 
     // Mode families, each owned by value.
     DriveFamily drive;
@@ -105,8 +106,8 @@ private:
     CloudMode cloud;
     HailMode hail;
 
-    std::array<ModeEntry, 22> modeTable;
-    std::array<const ModeEntry*, 32> entryByMode {}; // modeTable's entries by engine mode number
+    std::array<ModeEntry, kNumEngineModes> modeTable;
+    std::array<const ModeEntry*, kEngineModeLimit> entryByMode {}; // modeTable's entries by engine mode number
     const ModeFamily* runningFamily = nullptr; // the family of the last call, once every other one is clean
     bool idleFamiliesClean = false;
     EngineSettings driveSettings; // the drive group with the shape of the current drive mode

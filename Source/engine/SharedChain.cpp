@@ -409,9 +409,9 @@ const SharedChain::Coefficients& SharedChain::update (int engineMode, double fs,
     const double w = 2.0 * M_PI / fs;
     const double q = 1.0 / std::sqrt (2.0);
 
-    if (all || engineMode != last.engineMode || s.drive.drvAmount != last.drvAmount
-        || s.spectralGate.sgDistortion != last.sgDistortion || s.math.mathOp != last.mathOp)
-        c.trim = modeTrimGain (engineMode, s);
+    const bool trimMoved = last.trim.follow (engineMode, s);
+    if (all || trimMoved)
+        c.trim = last.trim.gain (s);
 
     if (all)
     {
@@ -468,11 +468,7 @@ const SharedChain::Coefficients& SharedChain::update (int engineMode, double fs,
     if (all || in.outputVolDb != last.chain.outputVolDb)
         c.volume = in.outputVolDb <= -60.0f ? 0.0f : std::pow (10.0f, in.outputVolDb / 20.0f);
 
-    last.engineMode = engineMode;
-    last.mathOp = s.math.mathOp;
     last.sampleRate = fs;
-    last.drvAmount = s.drive.drvAmount;
-    last.sgDistortion = s.spectralGate.sgDistortion;
     last.chain = in;
     coefficientsValid = true;
     return c;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EngineSettings.h"
+#include "engine/ModeTrim.h"
 #include "engine/dsp/Biquad.h"
 
 #include <vector>
@@ -81,9 +82,8 @@ private:
     /** What the coefficients were last computed from. */
     struct Inputs
     {
-        int engineMode = 0, mathOp = 0;
+        TrimInputs trim;
         double sampleRate = 0.0;
-        float drvAmount = 0.0f, sgDistortion = 0.0f;
         EngineSettings::Chain chain;
     };
 

@@ -436,6 +436,33 @@ TEST (ModeTrim, ConstantAndInterpolatedTrims)
     EXPECT_NEAR (modeTrimGain (10, s), std::pow (10.0f, 0.49f / 20.0f), 1e-6f);
 }
 
+TEST (ModeTrim, FollowsOnlyWhatItsModeReads)
+{
+    EngineSettings s;
+    TrimInputs inputs;
+    EXPECT_TRUE (inputs.follow (EngineMode::soft, s));
+    EXPECT_FALSE (inputs.follow (EngineMode::soft, s));
+    s.spectralGate.sgDistortion = 40.0f;
+    EXPECT_FALSE (inputs.follow (EngineMode::soft, s)) << "another mode's dial";
+    s.drive.drvAmount = 70.0f;
+    EXPECT_TRUE (inputs.follow (EngineMode::soft, s));
+    EXPECT_EQ (inputs.gain (s), modeTrimGain (EngineMode::soft, s));
+
+    EXPECT_TRUE (inputs.follow (EngineMode::spectralGate, s));
+    s.spectralGate.sgDistortion = 10.0f;
+    EXPECT_TRUE (inputs.follow (EngineMode::spectralGate, s));
+    EXPECT_EQ (inputs.gain (s), modeTrimGain (EngineMode::spectralGate, s));
+
+    s.math.mathOp = 3; // Divide
+    EXPECT_TRUE (inputs.follow (EngineMode::math, s));
+    EXPECT_EQ (inputs.gain (s), 0.51f);
+    s.math.mathOp = 4; // no row
+    EXPECT_TRUE (inputs.follow (EngineMode::math, s));
+    EXPECT_EQ (inputs.gain (s), 1.0f);
+
+    EXPECT_EQ (modeTrimGain (EngineMode::distortedVocoder, s), 1.02f / std::sqrt (128.0f)) << "exactly";
+}
+
 TEST (EngineLatency, PerModeAndResolution)
 {
     BlendEngine engine;

@@ -3,6 +3,8 @@
 #include "core/ModeRegistry.h"
 #include "core/ParameterIds.h"
 
+#include <set>
+
 using namespace tinplate;
 
 TEST (ModeRegistry, UnusedChoicesBehaveAsCloud)
@@ -70,4 +72,62 @@ TEST (ModeRegistry, DialLayoutAndDestinations)
     }
     EXPECT_TRUE (modeDialLayout (18, 1, 5).isEmpty());
     EXPECT_TRUE (modeDialLayout (18, 1, -1).isEmpty());
+}
+
+TEST (ModeRegistry, RowsOfOneEngineModeRunAlike)
+{
+    std::set<juce::String> dialIds;
+#define TINPLATE_COLLECT_DIAL(pid, ...) dialIds.insert (id::pid);
+    TINPLATE_DIAL_PARAMETERS (TINPLATE_COLLECT_DIAL)
+#undef TINPLATE_COLLECT_DIAL
+
+    std::set<int> itemIds;
+    for (const auto& row : kBlendModeRegistry)
+    {
+        EXPECT_TRUE (itemIds.insert (row.itemId).second) << row.name;
+        EXPECT_EQ (rowFor (row.engineMode, row.mathOp), &row) << row.name;
+
+        // The engine keeps one entry per engine mode, made from its first row: every other row must agree.
+        const auto& first = firstRowOfEngineMode (row.engineMode)->running;
+        const auto& r = row.running;
+        EXPECT_TRUE (r.family == first.family && r.routine == first.routine && r.driveShape == first.driveShape
+                     && r.clearsWhenIdle == first.clearsWhenIdle && r.bandBank == first.bandBank
+                     && r.resolution.lowest == first.resolution.lowest && r.resolution.highest == first.resolution.highest
+                     && r.latency.kind == first.latency.kind && r.latency.seconds == first.latency.seconds)
+            << row.name;
+
+        // Only a spectral routine has a resolution, and only it can report a frame's latency.
+        EXPECT_EQ (r.routine == Routine::spectral, ! r.resolution.isEmpty()) << row.name;
+        EXPECT_TRUE (r.latency.kind != LatencyRule::Kind::frame || r.routine == Routine::spectral) << row.name;
+
+        // Slots are filled from the front, each with a dial parameter, none twice.
+        std::set<juce::String> seen;
+        bool emptySeen = false;
+        for (const auto& slot : row.dials)
+        {
+            if (slot.isEmpty())
+            {
+                emptySeen = true;
+                continue;
+            }
+            EXPECT_FALSE (emptySeen) << row.name << ": a dial after an empty slot";
+            EXPECT_EQ (dialIds.count (slot.parameterId), 1u) << row.name << " " << slot.parameterId;
+            EXPECT_TRUE (seen.insert (slot.parameterId).second) << row.name << " " << slot.parameterId;
+        }
+    }
+    EXPECT_EQ (kNumEngineModes, 22);
+    EXPECT_EQ (kEngineModeLimit, 32);
+}
+
+TEST (ModeRegistry, ADialReadsAlikeWhereverItIsShown)
+{
+    // Units and Random's laws are looked up by parameter: two slots of one dial must not disagree.
+    for (const auto& row : kBlendModeRegistry)
+        for (const auto& slot : row.dials)
+            if (! slot.isEmpty())
+            {
+                const auto first = dialSlotOf (slot.parameterId);
+                EXPECT_TRUE (first.unit == slot.unit && first.law == slot.law) << row.name << " " << slot.parameterId;
+            }
+    EXPECT_TRUE (dialSlotOf ("lphReso").isEmpty()) << "a dial no mode shows";
 }

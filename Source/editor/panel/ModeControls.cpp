@@ -20,40 +20,39 @@ struct SlotArt
 constexpr SlotArt kDialSlotArt[5] = { { 1, -1.8f, -1.1f }, { 0, -2.2f, -1.0f }, { 2, -1.2f, -0.8f },
                                       { 0, -1.0f, -0.9f }, { 0, -0.6f, -0.9f } };
 
-/** True for an ID of a family: the prefix followed by the capital that starts the dial's own name. */
-bool inFamily (const char* parameterId, const juce::String& prefix)
-{
-    const juce::String id (parameterId);
-    return id.startsWith (prefix) && id.length() > prefix.length()
-           && juce::CharacterFunctions::isUpperCase (id[prefix.length()]);
-}
 } // namespace
 
 const std::vector<const char*>& modeDialOrder()
 {
-    static const std::vector<const char*> order = [] {
-        std::vector<const char*> all;
-#define TINPLATE_LIST_DIAL(pid, ...) all.push_back (id::pid);
-        TINPLATE_DIAL_PARAMETERS (TINPLATE_LIST_DIAL)
-#undef TINPLATE_LIST_DIAL
-
-        std::vector<const char*> result { id::drvAmount, id::drvCrush, id::drvTone, id::drvBias,
-                                          id::drvSymmetry, id::drvBuzz, id::drvBite };
-        const auto addFamily = [&] (const char* prefix) {
-            for (const auto* pid : all)
-                if (inFamily (pid, prefix))
-                    result.push_back (pid);
-        };
-        for (const auto* prefix : { "lead", "dly", "rsn", "hlx", "acd", "vow", "crs", "bpf", "lph" })
-            addFamily (prefix);
-        for (const auto* pid : { id::mathBalance, id::mathRectify, id::mathTame, id::mathDelay, id::mathDrive,
-                                 id::mathBody, id::mathTilt, id::resolution, id::vocAttack, id::vocRelease,
-                                 id::hfEmphasis, id::vocDrive })
-            result.push_back (pid);
-        for (const auto* prefix : { "sc", "fs", "am", "fm", "sg", "ps", "bi", "prob", "relay", "scrub", "stars", "gran", "ws" })
-            addFamily (prefix);
-        return result;
-    }();
+    // Families in panel order, each in its slot order; the sc .. ws families belong to no selectable mode,
+    // and their knobs are never shown.
+    static const std::vector<const char*> order {
+        id::drvAmount, id::drvCrush, id::drvTone, id::drvBias, id::drvSymmetry, id::drvBuzz, id::drvBite,
+        id::leadDrive, id::leadTone, id::leadComp, id::leadVib, id::leadSpace,
+        id::dlyTime, id::dlyFeedback, id::dlyDrive, id::dlyTone, id::dlySpace,
+        id::rsnPitch, id::rsnDecay, id::rsnDrive, id::rsnDamp, id::rsnSpread,
+        id::hlxTime, id::hlxFeedback, id::hlxPitch, id::hlxDrive, id::hlxSpace,
+        id::acdCutoff, id::acdReso, id::acdDrive, id::acdTrack, id::acdDecay,
+        id::vowAEIOU, id::vowThroat, id::vowDrive, id::vowPeak, id::vowAir,
+        id::crsRate, id::crsBits, id::crsDrive, id::crsTone, id::crsJitter,
+        id::bpfRate1, id::bpfRate2, id::bpfRate3, id::bpfDrive, id::bpfStereo,
+        id::lphLow, id::lphHigh, id::lphReso, id::lphDrive,
+        id::mathBalance, id::mathRectify, id::mathTame, id::mathDelay, id::mathDrive, id::mathBody, id::mathTilt,
+        id::resolution, id::vocAttack, id::vocRelease, id::hfEmphasis, id::vocDrive,
+        id::scAttack, id::scRelease, id::scThreshold, id::scDepth,
+        id::fsCrossover, id::fsWidth, id::fsTilt, id::fsLFORate,
+        id::amLFORate, id::amDepth, id::amDCOffset, id::amTrack, id::amStereo,
+        id::fmDepth, id::fmFeedback,
+        id::sgThreshold, id::sgTilt, id::sgDistortion,
+        id::psAmount, id::psTilt, id::psDelay,
+        id::biChunk, id::biTilt, id::biDelay,
+        id::probBias, id::probHold, id::probCrossfade, id::probStereo,
+        id::relayPulse, id::relayTime, id::relayCrossfade, id::relayFreeze, id::relayStereo,
+        id::scrubScale, id::scrubBias, id::scrubSmoothing,
+        id::starsRate, id::starsDecay, id::starsBias, id::starsSpread, id::starsFilter,
+        id::granSize, id::granDensity, id::granBias, id::granPitch, id::granSpread,
+        id::wsWindow, id::wsDrive, id::wsSmoothing,
+    };
     return order;
 }
 
@@ -226,10 +225,13 @@ void ModeControls::showDials (const PanelLayout& layout)
         entry->label->setVisible (true);
     }
 
-    // Distorted Vocoder runs at most 2^10; the knob follows, and shows its parameter again when the range widens.
+    // A spectral mode may run a narrower range (the band bank at most 2^10); the knob follows, and shows its
+    // parameter again when the range widens.
     if (auto* resolution = entryFor (id::resolution))
     {
-        const double top = set.engineMode == 2 ? 10.0 : 12.0;
+        const auto* row = rowFor (set.engineMode, set.mathOp);
+        const bool spectral = row != nullptr && ! row->running.resolution.isEmpty();
+        const double top = spectral ? (double) row->running.resolution.highest : 12.0; // else the parameter's own
         if (resolution->knob->getMaximum() != top)
         {
             resolution->knob->setRange (0.0, top, 1.0);

@@ -1,5 +1,6 @@
 #include "editor/panel/Randomisers.h"
 
+#include "core/ModeRegistry.h"
 #include "core/ParameterIds.h"
 
 #include <cmath>
@@ -45,14 +46,6 @@ float snapToMultiple (const juce::NormalisableRange<float>& range, float value)
     if (range.interval > 0.0f)
         value = std::round (value / range.interval) * range.interval;
     return juce::jlimit (range.start, range.end, value);
-}
-
-bool isOneOf (const juce::String& id, std::initializer_list<const char*> ids)
-{
-    for (const auto* candidate : ids)
-        if (id == candidate)
-            return true;
-    return false;
 }
 
 /** Echo tails decay from an amplitude over the next `length` steps, wrapping round the pattern. */
@@ -331,28 +324,18 @@ float modulatorDepth (int k) noexcept
     }
 }
 
-bool isTamedDial (const juce::String& id)
-{
-    return isOneOf (id, { id::mathDrive, id::drvCrush, id::dlyFeedback, id::acdCutoff, id::acdReso, id::crsRate,
-                          id::hlxFeedback, id::bpfRate1, id::bpfRate2, id::bpfRate3, id::lphLow, id::lphHigh,
-                          id::lphReso, id::amLFORate });
-}
-
 float dialValue (const juce::String& id, const juce::NormalisableRange<float>& range, float hot, juce::Random& r)
 {
     const float h = juce::jlimit (0.0f, 1.0f, hot);
-    if (id == id::mathDrive)
-        return juce::jlimit (0.0f, 100.0f, std::round (std::pow (u (r), 2.0f - h) * (50.0f * h + 50.0f)));
-    if (id == id::drvCrush)
-        return std::round (std::pow (u (r), 2.0f - h) * 100.0f);
-    if (id == id::dlyFeedback || id == id::acdReso)
-        return std::round (u (r) * (15.0f * h + 85.0f));
-    if (id == id::hlxFeedback)
-        return std::round (u (r) * (30.0f * h + 70.0f));
-    if (id == id::lphReso)
-        return std::round (u (r) * (40.0f * h + 60.0f));
-    if (isOneOf (id, { id::acdCutoff, id::crsRate, id::amLFORate, id::bpfRate1, id::bpfRate2, id::bpfRate3 }))
-        return snapToMultiple (range, range.convertFrom0to1 (u (r)));
+    switch (dialSlotOf (id).law)
+    {
+        case DialLaw::heavyDrive: return juce::jlimit (0.0f, 100.0f, std::round (std::pow (u (r), 2.0f - h) * (50.0f * h + 50.0f)));
+        case DialLaw::crush: return std::round (std::pow (u (r), 2.0f - h) * 100.0f);
+        case DialLaw::feedback: return std::round (u (r) * (15.0f * h + 85.0f));
+        case DialLaw::helixFeedback: return std::round (u (r) * (30.0f * h + 70.0f));
+        case DialLaw::skewed: return snapToMultiple (range, range.convertFrom0to1 (u (r)));
+        case DialLaw::uniform: break;
+    }
     return snapFromStart (range, range.start + u (r) * (range.end - range.start));
 }
 

@@ -53,12 +53,10 @@ ModulatorPick pickModulators (const std::array<bool, 12>& available, float spice
 /** Depth Random gives a modulator it switches on (percent). */
 float modulatorDepth (int k) noexcept;
 
-/** Value Random gives a mode dial: the dials with their own law (see isTamedDial) use it, every other dial
-    a uniform value over its range snapped to the step from the minimum. hot = clamp (2 spice - 1, 0, 1). */
+/** Value Random gives a mode dial: the dials with a law of their own in the mode registry (feedback,
+    resonance, heavy drive, cut-offs and rates) use it, every other dial a uniform value over its range
+    snapped to the step from the minimum. hot = clamp (2 spice - 1, 0, 1). */
 float dialValue (const juce::String& parameterId, const juce::NormalisableRange<float>& range, float hot, juce::Random&);
-
-/** Dials Random keeps from running wild (feedback, resonance, cut-offs ...), and the Loophole pair. */
-bool isTamedDial (const juce::String& parameterId);
 
 /** Loophole Low and High: one in the lower 45 % of its travel, the other in the upper 45 %. */
 std::pair<float, float> loopholeBand (const juce::NormalisableRange<float>& low, const juce::NormalisableRange<float>& high,

@@ -1,6 +1,7 @@
 #include "editor/panel/ValueTexts.h"
 
 #include "core/HailPatterns.h"
+#include "core/ModeRegistry.h"
 #include "core/ParameterIds.h"
 
 #include <cmath>
@@ -39,34 +40,25 @@ juce::String unitSuffixFor (const juce::String& id)
     if (id == id::clipCeilingDb)
         return " dBFS";
 
-    // Mode dials in other units than percent.
-    for (const char* msDial : { id::vocAttack, id::vocRelease, id::mathDelay, id::dlyTime, id::hlxTime, id::acdDecay,
-                                id::psDelay, id::relayTime, id::starsDecay, id::granSize })
-        if (id == msDial)
-            return " ms";
-    for (const char* hzDial : { id::acdCutoff, id::crsRate, id::bpfRate1, id::bpfRate2, id::bpfRate3 })
-        if (id == hzDial)
-            return " Hz";
-    if (id == id::hfEmphasis)
-        return " dB";
-    if (id == id::hlxPitch || id == id::granPitch)
-        return " st";
-    for (const char* countDial : { id::resolution, id::crsBits, id::scrubScale, id::relayPulse, id::rsnPitch })
-        if (id == countDial)
-            return {};
+    switch (dialSlotOf (id).unit)
+    {
+        case DialUnit::milliseconds:
+        case DialUnit::millisecondsFine:
+        case DialUnit::delayOrOff: return " ms";
+        case DialUnit::hertz:
+        case DialUnit::rateOrParked: return " Hz";
+        case DialUnit::decibels: return " dB";
+        case DialUnit::semitones:
+        case DialUnit::semitonesPerRepeat: return " st";
+        case DialUnit::note:
+        case DialUnit::resolution:
+        case DialUnit::count:
+        case DialUnit::pulse: return {};
+        case DialUnit::percent:
+        case DialUnit::percentSpaced: break;
+    }
     return "%";
 }
-
-namespace
-{
-bool isOneOf (const juce::String& id, std::initializer_list<const char*> ids)
-{
-    for (const auto* candidate : ids)
-        if (id == candidate)
-            return true;
-    return false;
-}
-} // namespace
 
 juce::String modeDialValueText (const juce::String& id, const juce::String& label, double value)
 {
@@ -74,37 +66,28 @@ juce::String modeDialValueText (const juce::String& id, const juce::String& labe
     const auto v1 = juce::String (value, 1);
     const auto v2 = juce::String (value, 2);
 
-    if (id == id::resolution)
-        return "Resolution: " + juce::String (1 << juce::jlimit (0, 30, n));
-    if (id == id::vocAttack || id == id::vocRelease)
-        return label + ": " + v1 + " ms";
-    if (id == id::hfEmphasis)
-        return "HF Emphasis: " + v1 + " dB";
-    if (id == id::mathDelay)
-        return value <= 0.0 ? juce::String ("Delay: Off") : "Delay: " + v2 + " ms";
-    if (isOneOf (id, { id::dlyTime, id::hlxTime, id::acdDecay, id::psDelay, id::relayTime, id::starsDecay, id::granSize }))
-        return label + ": " + juce::String (n) + " ms";
-    if (id == id::acdCutoff || id == id::crsRate)
-        return label + ": " + juce::String (n) + " Hz";
-    if (isOneOf (id, { id::bpfRate1, id::bpfRate2, id::bpfRate3 }))
-        return value <= 0.0 ? label + ": parked" : label + ": " + v2 + " Hz";
-    if (id == id::rsnPitch)
+    switch (dialSlotOf (id).unit)
     {
-        static const char* const notes[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
-        return "Pitch: " + juce::String (notes[((n % 12) + 12) % 12]) + juce::String (n / 12 - 1);
+        case DialUnit::resolution: return "Resolution: " + juce::String (1 << juce::jlimit (0, 30, n));
+        case DialUnit::millisecondsFine: return label + ": " + v1 + " ms";
+        case DialUnit::decibels: return label + ": " + v1 + " dB";
+        case DialUnit::delayOrOff: return value <= 0.0 ? juce::String ("Delay: Off") : "Delay: " + v2 + " ms";
+        case DialUnit::milliseconds: return label + ": " + juce::String (n) + " ms";
+        case DialUnit::hertz: return label + ": " + juce::String (n) + " Hz";
+        case DialUnit::rateOrParked: return value <= 0.0 ? label + ": parked" : label + ": " + v2 + " Hz";
+        case DialUnit::note:
+        {
+            static const char* const notes[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+            return "Pitch: " + juce::String (notes[((n % 12) + 12) % 12]) + juce::String (n / 12 - 1);
+        }
+        case DialUnit::semitonesPerRepeat: return "Pitch: " + juce::String (n > 0 ? "+" : "") + juce::String (n) + " st per repeat";
+        case DialUnit::semitones: return "Pitch: " + v1 + " st";
+        case DialUnit::count: return label + ": " + juce::String (n);
+        case DialUnit::pulse:
+            return value < (double) kNumHailPatterns ? juce::String ("Pulse") : juce::String ("Pulse: Random");
+        case DialUnit::percentSpaced: return label + ": " + juce::String (n) + " %";
+        case DialUnit::percent: break;
     }
-    if (id == id::hlxPitch)
-        return "Pitch: " + juce::String (n > 0 ? "+" : "") + juce::String (n) + " st per repeat";
-    if (id == id::granPitch)
-        return "Pitch: " + v1 + " st";
-    if (id == id::crsBits)
-        return "Bits: " + juce::String (n);
-    if (id == id::scrubScale)
-        return "Scale: " + juce::String (n);
-    if (id == id::relayPulse)
-        return value < (double) kNumHailPatterns ? juce::String ("Pulse") : juce::String ("Pulse: Random");
-    if (id == id::relayCrossfade)
-        return "Crossfade: " + juce::String (n) + " %";
     return label + ": " + juce::String (n) + "%";
 }
 
