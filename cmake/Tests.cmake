@@ -54,6 +54,8 @@ target_compile_definitions(tinplate_tests PRIVATE TINPLATE_PRESET_WORKER="$<TARG
 # The fuzz targets, replayed over the checked-in corpus with seeded mutations in every test run.
 target_sources(tinplate_tests PRIVATE tests/fuzz/FuzzTargets.cpp)
 target_compile_definitions(tinplate_tests PRIVATE TINPLATE_FUZZ_CORPUS="${CMAKE_SOURCE_DIR}/tests/fuzz/corpus")
+# States and files saved by released versions, which every later build must read and save back alike.
+target_compile_definitions(tinplate_tests PRIVATE TINPLATE_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
 
 # Tests that drive one processor from the audio thread and the message thread at once (make tsan runs
 # them under ThreadSanitizer).

@@ -77,6 +77,18 @@ TEST (PluginState, RoundTripRestoresEverythingAndResavesTheSameBytes)
     EXPECT_EQ (saveState (source), saved);
 }
 
+TEST (PluginState, AStateSavedByVersion102LoadsAndSavesBackByteForByte)
+{
+    // Every parameter, step and preference away from its default, saved by 1.0.2 before its restructuring.
+    juce::MemoryBlock saved;
+    ASSERT_TRUE (juce::File (TINPLATE_FIXTURES).getChildFile ("state-1.0.2-every-parameter.bin").loadFileAsData (saved));
+    TestProcessor restored;
+    restore (restored, saved);
+    EXPECT_EQ (restored.getTheme(), 2);
+    EXPECT_EQ (restored.getTempo(), 133.5);
+    EXPECT_EQ (saveState (restored), saved);
+}
+
 TEST (PluginState, LayoutIsParametersThenStepsPreferencesAndModeName)
 {
     TestProcessor processor;
