@@ -12,6 +12,8 @@
 #include "core/ParameterLayout.h"
 #include "plugin/PluginProcessor.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

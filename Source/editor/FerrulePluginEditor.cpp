@@ -312,7 +312,7 @@ void FerrulePluginEditor::refreshFromProcessor()
     if (transportIdle)
         panel.setPlayhead (-1.0);
     else if (modsOn && modulatorOn)
-        panel.setPlayhead (processor.modPhase[(size_t) juce::jlimit (0, kNumModulators - 1, k)].load());
+        panel.setPlayhead (processor.modulation().phase (k));
     else
         panel.setPlayhead (-1.0);
 }

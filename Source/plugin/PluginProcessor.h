@@ -2,25 +2,28 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "core/Modulators.h"
 #include "core/ParameterTable.h"
-#include "core/SettingsSnapshot.h"
-#include "engine/BlendEngine.h"
+#include "core/Preferences.h"
 #include "plugin/AuditionTransport.h"
 #include "plugin/CaptureTap.h"
+#include "plugin/ModulationScheduler.h"
 #include "plugin/TourLeveller.h"
+#include "presets/PresetHost.h"
 #include "presets/PresetStore.h"
 
-#include <array>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace tinplate
 {
 
+class BlendEngine;
+
 /** The plug-in: owns the parameters, the engine and the modulator state, turns host blocks into
     engine calls and publishes levels for the editor. */
-class FerruleAudioProcessor : public juce::AudioProcessor
+class FerruleAudioProcessor : public juce::AudioProcessor,
+                              public PresetHost
 {
 public:
     FerruleAudioProcessor();
@@ -59,15 +62,15 @@ public:
 
     //==============================================================================
     juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameterState; }
-    const ParameterTable& getParameterTable() const noexcept { return parameterTable; }
+    const ParameterTable& getParameterTable() const noexcept override { return parameterTable; }
 
     juce::String getTrackName() const;
 
     /** The preset the sound was last loaded from or saved as, whoever did it (preset bar, tour, shot);
         id and name are empty after a state restore and once that preset is deleted. Not saved. */
-    juce::String getCurrentPresetName() const;
-    juce::String getCurrentPresetId() const;
-    void setCurrentPreset (const juce::String& id, const juce::String& name);
+    juce::String getCurrentPresetName() const override;
+    juce::String getCurrentPresetId() const override;
+    void setCurrentPreset (const juce::String& id, const juce::String& name) override;
     /** Goes up with every setCurrentPreset, from whatever thread: the editor polls it to follow. */
     uint32_t currentPresetChanges() const noexcept { return presetChanges.load(); }
 
@@ -83,20 +86,21 @@ public:
     int getCurrentLatency() const noexcept { return currentLatency; }
     double getStoredSampleRate() const noexcept { return storedSampleRate; }
 
-    float getStep (int modulator, int step) const noexcept;
-    void setStep (int modulator, int step, float value) noexcept;
+    float getStep (int modulator, int step) const noexcept override { return scheduler.getStep (modulator, step); }
+    void setStep (int modulator, int step, float value) noexcept override { scheduler.setStep (modulator, step, value); }
 
-    int getTheme() const noexcept { return theme.load(); }
-    void setTheme (int newTheme) noexcept { theme = juce::jlimit (0, 3, newTheme); }
-    float getSpice() const noexcept { return spice.load(); }
-    void setSpice (float newSpice) noexcept { spice = newSpice; }
-    double getTempo() const noexcept { return tempo.load(); }
-    void setTempo (double newTempo) noexcept { tempo = newTempo; }
-    int getInputChannelMode() const noexcept { return inputChannelMode.load(); }
-    void setInputChannelMode (int newMode) noexcept { inputChannelMode = newMode; }
+    int getTheme() const noexcept { return preferences.theme.load(); }
+    void setTheme (int newTheme) noexcept { preferences.theme = juce::jlimit (0, 3, newTheme); }
+    float getSpice() const noexcept { return preferences.spice.load(); }
+    void setSpice (float newSpice) noexcept { preferences.spice = newSpice; }
+    double getTempo() const noexcept { return preferences.tempo.load(); }
+    void setTempo (double newTempo) noexcept { preferences.tempo = newTempo; }
+    int getInputChannelMode() const noexcept { return preferences.inputChannelMode.load(); }
+    void setInputChannelMode (int newMode) noexcept { preferences.inputChannelMode = newMode; }
 
-    /** Preferences as a saved state holds them; the theme is kept as stored (unknown values show Light). */
-    void restorePreferences (int savedTheme, float savedSpice, double savedTempo, int savedInputChannelMode) noexcept;
+    /** The preferences as a unit, as the state saves them; set takes them as given (the theme unclamped). */
+    Preferences getPreferences() const noexcept { return preferences.get(); }
+    void setPreferences (const Preferences& p) noexcept { preferences.set (p); }
 
     //==============================================================================
     // Standalone audition (message thread). A plug-in never plays these.
@@ -124,59 +128,33 @@ public:
     /** Engine mode number of the current `mode` choice. */
     int currentEngineModeNow() const noexcept;
 
-    //==============================================================================
-    // Modulation (audio thread, except where noted).
-
-    /** Clocks the twelve patterns for a block of numSamples and publishes their start phases and the
-        Mix modulator's value at the block start. */
-    void clockModulators (int numSamples, const TempoSource& tempoSource) noexcept;
-
-    /** Runs the engine over a block, in 64-sample sub-blocks while a modulator moves or a spectral
-        resolution change is under way. blockOffset is where this piece starts within the clocked block. */
-    void runEngineInSubBlocks (int engineMode, const juce::AudioBuffer<float>& input,
-                               juce::AudioBuffer<float>& output, int blockOffset = 0) noexcept;
-
-    /** Refreshes the published values from the held phases when no block is processed. */
-    void refreshIdleModulation() noexcept;
-
-    /** The value destination d (1..11) gives its target at a phase, or an empty entry when it moves nothing. */
-    ModOverride modEntry (int destination, double phase) const noexcept;
+    /** The modulators: their steps, and the phases and values the editor shows. */
+    ModulationScheduler& modulation() noexcept { return scheduler; }
+    const ModulationScheduler& modulation() const noexcept { return scheduler; }
 
     /** Run after a preset or a saved state is applied; the editor refreshes itself from it. */
     std::function<void()> presetAppliedCallback;
+    void presetApplied() override
+    {
+        if (presetAppliedCallback)
+            presetAppliedCallback();
+    }
     bool stateRestored = false;
 
     /** Which tab the preset panel opens on (user presets or factory ones); not saved. */
     bool userTab = false;
 
-    // Modulator state, shared with the editor.
-    std::array<std::array<std::atomic<float>, kNumSteps>, kNumModulators> modSteps {};
-    std::array<std::atomic<double>, kNumModulators> modPhase {};
-    std::array<double, kNumModulators> modFreePhase {};
-    ModOverrides modOverrides {};
-    // Published by the audio thread for the editor's rings; atomics so the polling is not a data race.
-    std::array<std::atomic<float>, kNumModulators> modValue {};
-    std::array<std::atomic<bool>, kNumModulators> modActive {};
-
 private:
     bool isStandalone() const noexcept { return wrapperType == wrapperType_Standalone; }
     void processPluginBlock (juce::AudioBuffer<float>& buffer);
     bool processAuditionBlock (juce::AudioBuffer<float>& buffer);
-    float mixModulatorValue (double phase) const noexcept;
-    ModulationRoute routeFor (int destination, const ModulatorControls& controls) const noexcept;
-    void copySteps (int modulator, float* destination) const noexcept;
     static BusesProperties makeBuses();
 
     juce::AudioProcessorValueTreeState parameterState;
     ParameterTable parameterTable;
     PresetStore presets;
-    BlendEngine engine;
-    DestinationTable destinations;
-
-    std::array<ModulatorControls, kNumModulators> blockControls {};
-    std::array<ModulatorClock, kNumModulators> blockClocks {};
-    std::array<ModulationRoute, kNumModulators> blockRoutes {};
-    double blockTempo = 120.0;
+    std::unique_ptr<BlendEngine> engine;
+    ModulationScheduler scheduler;
 
     juce::AudioBuffer<float> inputScratch;
     int preparedBlockSize = 0;
@@ -188,10 +166,7 @@ private:
     int currentLatency = 0;
     std::atomic<double> storedSampleRate { 44100.0 }; // the audition loader may replace it
 
-    std::atomic<int> theme { 3 };
-    std::atomic<float> spice { 50.0f };
-    std::atomic<double> tempo { 120.0 };
-    std::atomic<int> inputChannelMode { 1 };
+    SharedPreferences preferences;
 
     juce::String trackName;
     mutable juce::SpinLock trackNameLock;

@@ -61,10 +61,12 @@ void restorePreferences (FerruleAudioProcessor& processor, const juce::ValueTree
 {
     // The theme is kept as stored (a number no scheme answers to shows the first scheme); numbers are read
     // as doubles, so text far beyond an int holds at its edge instead of wrapping.
-    processor.restorePreferences (static_cast<int> (propertyWithin (prefs, themeProperty, 3.0, intMin, intMax)),
-                                  static_cast<float> (propertyWithin (prefs, spiceProperty, 50.0, 0.0, 100.0)),
-                                  propertyWithin (prefs, bpmProperty, 120.0, 20.0, 300.0),
-                                  static_cast<int> (propertyWithin (prefs, inputChannelsProperty, 1.0, 0.0, 2.0)));
+    Preferences p;
+    p.theme = static_cast<int> (propertyWithin (prefs, themeProperty, 3.0, intMin, intMax));
+    p.spice = static_cast<float> (propertyWithin (prefs, spiceProperty, 50.0, 0.0, 100.0));
+    p.tempo = propertyWithin (prefs, bpmProperty, 120.0, 20.0, 300.0);
+    p.inputChannelMode = static_cast<int> (propertyWithin (prefs, inputChannelsProperty, 1.0, 0.0, 2.0));
+    processor.setPreferences (p);
 }
 
 /** A parameter entry whose value is not a finite number counts as missing: the parameter keeps its value.
@@ -154,10 +156,11 @@ void PluginState::save (FerruleAudioProcessor& processor, juce::MemoryBlock& des
     tree.appendChild (steps, nullptr);
 
     juce::ValueTree prefs (uiPrefsType);
-    prefs.setProperty (themeProperty, processor.getTheme(), nullptr);
-    prefs.setProperty (spiceProperty, static_cast<double> (processor.getSpice()), nullptr);
-    prefs.setProperty (bpmProperty, processor.getTempo(), nullptr);
-    prefs.setProperty (inputChannelsProperty, processor.getInputChannelMode(), nullptr);
+    const auto p = processor.getPreferences();
+    prefs.setProperty (themeProperty, p.theme, nullptr);
+    prefs.setProperty (spiceProperty, static_cast<double> (p.spice), nullptr);
+    prefs.setProperty (bpmProperty, p.tempo, nullptr);
+    prefs.setProperty (inputChannelsProperty, p.inputChannelMode, nullptr);
     tree.appendChild (prefs, nullptr);
 
     juce::ValueTree modeName (modeNameType);

@@ -1,7 +1,7 @@
 #include "presets/PresetFormat.h"
 #include "core/ModeRegistry.h"
 #include "core/ParameterLayout.h"
-#include "plugin/PluginProcessor.h"
+#include "presets/PresetHost.h"
 
 #include <cmath>
 
@@ -67,9 +67,9 @@ void setFromValue (juce::RangedAudioParameter& parameter, const juce::var& value
     parameter.setValueNotifyingHost (parameter.convertTo0to1 (denormalised));
 }
 
-juce::var modulatorMember (const FerruleAudioProcessor& processor, int d)
+juce::var modulatorMember (const PresetHost& host, int d)
 {
-    const auto& table = processor.getParameterTable();
+    const auto& table = host.getParameterTable();
     const auto control = [&] (ModControl c) {
         const int index = modControlIndex (d, c);
         return encodedValue (table.parameter (index), table.raw (index));
@@ -77,7 +77,7 @@ juce::var modulatorMember (const FerruleAudioProcessor& processor, int d)
 
     juce::StringArray steps;
     for (int s = 0; s < kNumSteps; ++s)
-        steps.add (formatStepValue (processor.getStep (d, s)));
+        steps.add (formatStepValue (host.getStep (d, s)));
 
     auto* member = new juce::DynamicObject();
     member->setProperty ("on", control (ModControl::on));
@@ -91,9 +91,9 @@ juce::var modulatorMember (const FerruleAudioProcessor& processor, int d)
     return juce::var (member);
 }
 
-void applyModulator (FerruleAudioProcessor& processor, int d, const juce::var& member)
+void applyModulator (PresetHost& host, int d, const juce::var& member)
 {
-    const auto& table = processor.getParameterTable();
+    const auto& table = host.getParameterTable();
     const std::pair<const char*, int> controls[] = {
         { "on", modControlIndex (d, ModControl::on) },
         { "sync", modControlIndex (d, ModControl::sync) },
@@ -112,7 +112,7 @@ void applyModulator (FerruleAudioProcessor& processor, int d, const juce::var& m
         return;
     const auto tokens = juce::StringArray::fromTokens (stepsText, ",", {});
     for (int s = 0; s < std::min (kNumSteps, tokens.size()); ++s)
-        processor.setStep (d, s, static_cast<float> (numberWithin (tokens[s].trim().getDoubleValue(), -1.0, 1.0)));
+        host.setStep (d, s, static_cast<float> (numberWithin (tokens[s].trim().getDoubleValue(), -1.0, 1.0)));
 }
 } // namespace
 
@@ -132,9 +132,9 @@ juce::String formatStepValue (float value)
     return text;
 }
 
-juce::var writePreset (const FerruleAudioProcessor& processor)
+juce::var writePreset (const PresetHost& host)
 {
-    const auto& table = processor.getParameterTable();
+    const auto& table = host.getParameterTable();
     const auto& mode = registryRowForChoice (modeChoiceFromRaw (table.raw (param::mode)));
 
     int dialIndices[5];
@@ -183,20 +183,20 @@ juce::var writePreset (const FerruleAudioProcessor& processor)
     juce::var modulatorsVar (modulators);
     for (int d = 0; d < kNumModulators; ++d)
         if (table.raw (modControlIndex (d, ModControl::on)) >= 0.5f)
-            modulators->setProperty (kPresetKeys[d], modulatorMember (processor, d));
+            modulators->setProperty (kPresetKeys[d], modulatorMember (host, d));
     if (! modulators->getProperties().isEmpty())
         preset->setProperty ("modulators", modulatorsVar);
 
     return result;
 }
 
-bool applyPreset (FerruleAudioProcessor& processor, const juce::var& preset)
+bool applyPreset (PresetHost& host, const juce::var& preset)
 {
     // Arrays count as objects to var; a preset must be a real object.
     if (preset.getDynamicObject() == nullptr)
         return false;
 
-    const auto& table = processor.getParameterTable();
+    const auto& table = host.getParameterTable();
     auto& mode = table.parameter (param::mode);
     if (preset.hasProperty ("mode"))
         setFromValue (mode, preset["mode"]);
@@ -210,7 +210,7 @@ bool applyPreset (FerruleAudioProcessor& processor, const juce::var& preset)
 
     for (int d = 0; d < kNumModulators; ++d)
         for (int s = 0; s < kNumSteps; ++s)
-            processor.setStep (d, s, 0.0f);
+            host.setStep (d, s, 0.0f);
 
     if (preset.hasProperty ("modulatorsOn"))
         setFromValue (table.parameter (param::modsEnabled), preset["modulatorsOn"]);
@@ -234,10 +234,9 @@ bool applyPreset (FerruleAudioProcessor& processor, const juce::var& preset)
     if (const auto modulators = preset["modulators"]; modulators.getDynamicObject() != nullptr)
         for (int d = 0; d < kNumModulators; ++d)
             if (modulators.hasProperty (kPresetKeys[d]))
-                applyModulator (processor, d, modulators[kPresetKeys[d]]);
+                applyModulator (host, d, modulators[kPresetKeys[d]]);
 
-    if (processor.presetAppliedCallback)
-        processor.presetAppliedCallback();
+    host.presetApplied();
     return true;
 }
 

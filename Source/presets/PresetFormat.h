@@ -5,7 +5,7 @@
 namespace tinplate
 {
 
-class FerruleAudioProcessor;
+class PresetHost;
 
 /** Preset key of modulator destination d ("Mix", "Tube", ... "Dial 1" ... "LowCut", "HiCut", "Volume"). */
 const char* presetKeyForDestination (int destination) noexcept;
@@ -15,10 +15,10 @@ const char* presetKeyForDestination (int destination) noexcept;
 juce::String formatStepValue (float value);
 
 /** The current sound as a preset object, without "id" and "name". */
-juce::var writePreset (const FerruleAudioProcessor& processor);
+juce::var writePreset (const PresetHost& host);
 
 /** Replaces the current sound with a preset: the mode first, then everything else from its defaults.
     Returns false, changing nothing, when the value is not an object. */
-bool applyPreset (FerruleAudioProcessor& processor, const juce::var& preset);
+bool applyPreset (PresetHost& host, const juce::var& preset);
 
 } // namespace tinplate

@@ -1,6 +1,6 @@
 #include "presets/PresetStore.h"
 #include "presets/PresetFormat.h"
-#include "plugin/PluginProcessor.h"
+#include "presets/PresetHost.h"
 
 #include "BinaryData.h"
 
@@ -78,8 +78,8 @@ juce::String derivedId (const juce::String& name, int occurrence, std::set<juce:
 }
 } // namespace
 
-PresetStore::PresetStore (FerruleAudioProcessor& owner, juce::File userFolder)
-    : processor (owner), folder (std::move (userFolder))
+PresetStore::PresetStore (PresetHost& owner, juce::File userFolder)
+    : host (owner), folder (std::move (userFolder))
 {
     reload();
 }
@@ -257,12 +257,12 @@ bool PresetStore::load (int combinedIndex)
         return false;
     const auto& record = combinedRecords[(size_t) combinedIndex];
     // Recorded before applying, so whoever the preset's callback refreshes already sees the new preset.
-    const auto previousId = processor.getCurrentPresetId();
-    const auto previousName = processor.getCurrentPresetName();
-    processor.setCurrentPreset (record.id, record.name);
-    if (applyPreset (processor, record.preset))
+    const auto previousId = host.getCurrentPresetId();
+    const auto previousName = host.getCurrentPresetName();
+    host.setCurrentPreset (record.id, record.name);
+    if (applyPreset (host, record.preset))
         return true;
-    processor.setCurrentPreset (previousId, previousName);
+    host.setCurrentPreset (previousId, previousName);
     return false;
 }
 
@@ -274,10 +274,10 @@ juce::String PresetStore::saveNew (const juce::String& name)
 
     const auto id = newId();
     changeUserRecords (id, [&] (std::vector<PresetRecord>& records) {
-        records.push_back ({ false, id, trimmed, writePreset (processor) });
+        records.push_back ({ false, id, trimmed, writePreset (host) });
         return true;
     });
-    processor.setCurrentPreset (id, trimmed);
+    host.setCurrentPreset (id, trimmed);
     return id;
 }
 
@@ -292,11 +292,11 @@ bool PresetStore::overwrite (const juce::String& id, const juce::String& name)
         if (record == records.end())
             return false;
         record->name = trimmed;
-        record->preset = writePreset (processor);
+        record->preset = writePreset (host);
         return true;
     });
     if (saved)
-        processor.setCurrentPreset (id, trimmed);
+        host.setCurrentPreset (id, trimmed);
     return saved;
 }
 
@@ -312,8 +312,8 @@ bool PresetStore::remove (const juce::String& id)
         return records.size() != before;
     });
     // The sound stays, but it no longer comes from any preset in the list.
-    if (removed && processor.getCurrentPresetId() == id)
-        processor.setCurrentPreset ({}, {});
+    if (removed && host.getCurrentPresetId() == id)
+        host.setCurrentPreset ({}, {});
     return removed;
 }
 

@@ -8,7 +8,7 @@
 namespace tinplate
 {
 
-class FerruleAudioProcessor;
+class PresetHost;
 
 /** One entry of the preset list: a factory preset or one of the user's. */
 struct PresetRecord
@@ -26,7 +26,7 @@ class PresetStore
 {
 public:
     /** userFolder holds "UserPresets.json"; an invalid File means no user file at all. */
-    PresetStore (FerruleAudioProcessor& owner, juce::File userFolder);
+    PresetStore (PresetHost& owner, juce::File userFolder);
 
     /** "Marlpit Sound"/"Tinplate" in the user's application-data folder. */
     static juce::File defaultUserFolder();
@@ -85,7 +85,7 @@ private:
     };
     void replayUnwrittenChanges();
 
-    FerruleAudioProcessor& processor;
+    PresetHost& host;
     const juce::File folder;
     std::vector<PresetRecord> factoryRecords, userRecords, combinedRecords;
     std::vector<UnwrittenChange> unwritten;

@@ -212,7 +212,7 @@ TEST (EditorShell, TimerCarriesMetersAndHostLabel)
     ASSERT_GE (k, 0);
     auto* selectedOn = state.getParameter (tinplate::modControlId (k, tinplate::ModControl::on));
     ASSERT_NE (selectedOn, nullptr);
-    processor.modPhase[(size_t) k] = 0.25;
+    processor.modulation().setPhase (k, 0.25);
     state.getParameter (id::modsEnabled)->setValueNotifyingHost (1.0f);
     selectedOn->setValueNotifyingHost (0.0f);
     editor.refreshFromProcessor();

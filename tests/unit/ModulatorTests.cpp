@@ -207,9 +207,9 @@ TEST_F (ModulatorProcessorTest, SyncedCycleFollowsBarsDividerAndTimeSignature)
         playHead.set (c.ppq, 120.0, true, c.numerator, c.denominator);
         process();
 
-        EXPECT_NEAR (processor.modPhase[kDial1].load(), c.expectedPhase, 1.0e-9) << c.numerator << "/" << c.denominator;
+        EXPECT_NEAR (processor.modulation().phase (kDial1), c.expectedPhase, 1.0e-9) << c.numerator << "/" << c.denominator;
         const double increment = 120.0 / 60.0 / sampleRate / c.cycleQuarters;
-        EXPECT_NEAR (processor.modFreePhase[kDial1], c.expectedPhase + blockSize * increment, 1.0e-9);
+        EXPECT_NEAR (processor.modulation().freePhase (kDial1), c.expectedPhase + blockSize * increment, 1.0e-9);
     }
 }
 
@@ -219,21 +219,21 @@ TEST_F (ModulatorProcessorTest, HostStoppedFreezesSyncedPatternsButNotFreeRunnin
     enable (kDial4, false); // rate 0.5 cycles per second by default
     playHead.set (6.0, 120.0, true);
     process();
-    ASSERT_NEAR (processor.modPhase[kDial1].load(), 0.5, 1.0e-9);
-    EXPECT_NEAR (processor.modPhase[kDial4].load(), 0.0, 1.0e-12);
+    ASSERT_NEAR (processor.modulation().phase (kDial1), 0.5, 1.0e-9);
+    EXPECT_NEAR (processor.modulation().phase (kDial4), 0.0, 1.0e-12);
 
     playHead.set (9.0, 120.0, false);
     for (int block = 1; block <= 3; ++block)
     {
         process();
-        EXPECT_NEAR (processor.modPhase[kDial1].load(), 0.5, 1.0e-12);
+        EXPECT_NEAR (processor.modulation().phase (kDial1), 0.5, 1.0e-12);
         // 0.5 cycles per second at 48 kHz: 1 / 96000 per sample, whatever the host does.
-        EXPECT_NEAR (processor.modPhase[kDial4].load(), block * blockSize / 96000.0, 1.0e-12);
+        EXPECT_NEAR (processor.modulation().phase (kDial4), block * blockSize / 96000.0, 1.0e-12);
     }
 
     playHead.set (1.0, 120.0, true);
     process();
-    EXPECT_NEAR (processor.modPhase[kDial1].load(), 0.25, 1.0e-9); // jumps to the host position
+    EXPECT_NEAR (processor.modulation().phase (kDial1), 0.25, 1.0e-9); // jumps to the host position
 }
 
 TEST_F (ModulatorProcessorTest, MissingPlayHeadInformationHoldsSyncedPatterns)
@@ -244,11 +244,11 @@ TEST_F (ModulatorProcessorTest, MissingPlayHeadInformationHoldsSyncedPatterns)
 
     playHead.hasPosition = false;
     process();
-    EXPECT_NEAR (processor.modPhase[kDial1].load(), 0.5, 1.0e-12);
+    EXPECT_NEAR (processor.modulation().phase (kDial1), 0.5, 1.0e-12);
 
     processor.setPlayHead (nullptr);
     process();
-    EXPECT_NEAR (processor.modPhase[kDial1].load(), 0.5, 1.0e-12);
+    EXPECT_NEAR (processor.modulation().phase (kDial1), 0.5, 1.0e-12);
 }
 
 TEST_F (ModulatorProcessorTest, FreeRunningContinuesFromWhereTheSyncedPatternStood)
@@ -260,7 +260,7 @@ TEST_F (ModulatorProcessorTest, FreeRunningContinuesFromWhereTheSyncedPatternSto
 
     setParam (processor, modControlIndex (kDial1, ModControl::sync), 0.0f);
     process();
-    EXPECT_NEAR (processor.modPhase[kDial1].load(), synced, 1.0e-9);
+    EXPECT_NEAR (processor.modulation().phase (kDial1), synced, 1.0e-9);
 }
 
 TEST_F (ModulatorProcessorTest, DialWithoutAParameterInTheModeMovesNothing)
@@ -273,11 +273,11 @@ TEST_F (ModulatorProcessorTest, DialWithoutAParameterInTheModeMovesNothing)
     playHead.set (0.0, 120.0, true);
     process();
 
-    EXPECT_TRUE (processor.modEntry (kDial4, 0.3).isEmpty());
-    EXPECT_FALSE (processor.modActive[kDial4]);
-    EXPECT_TRUE (processor.modActive[kDial1]);
-    EXPECT_FLOAT_EQ (processor.modValue[kDial1], 100.0f); // drvAmount 50 pushed to the top
-    EXPECT_TRUE (processor.modEntry (0, 0.3).isEmpty());  // Mix acts inside the engine
+    EXPECT_TRUE (processor.modulation().entry (kDial4, 0.3).isEmpty());
+    EXPECT_FALSE (processor.modulation().isActive (kDial4));
+    EXPECT_TRUE (processor.modulation().isActive (kDial1));
+    EXPECT_FLOAT_EQ (processor.modulation().value (kDial1), 100.0f); // drvAmount 50 pushed to the top
+    EXPECT_TRUE (processor.modulation().entry (0, 0.3).isEmpty());  // Mix acts inside the engine
 }
 
 TEST_F (ModulatorProcessorTest, EntriesFollowTheCurrentModeAndNeverChangeTheParameter)
@@ -288,7 +288,7 @@ TEST_F (ModulatorProcessorTest, EntriesFollowTheCurrentModeAndNeverChangeThePara
     setParam (processor, param::mode, 7.0f); // Delay: Dial 1 is dlyTime, 20..1200
     setParam (processor, modDepthIndex (kDial1), 50.0f);
 
-    const auto entry = processor.modEntry (kDial1, 0.1);
+    const auto entry = processor.modulation().entry (kDial1, 0.1);
     EXPECT_EQ (entry.parameterIndex, (int) param::dlyTime);
     const float base = rawParam (processor, param::dlyTime);
     const float span = std::max (1200.0f - base, base - 20.0f) * 0.5f;
@@ -296,7 +296,7 @@ TEST_F (ModulatorProcessorTest, EntriesFollowTheCurrentModeAndNeverChangeThePara
     EXPECT_FLOAT_EQ (rawParam (processor, param::dlyTime), base);
 
     setParam (processor, param::mode, 13.0f); // Vowel
-    EXPECT_EQ (processor.modEntry (kDial1, 0.1).parameterIndex, (int) param::vowAEIOU);
+    EXPECT_EQ (processor.modulation().entry (kDial1, 0.1).parameterIndex, (int) param::vowAEIOU);
 }
 
 TEST_F (ModulatorProcessorTest, CutoffsSwingInTheSkewedDomain)
@@ -307,9 +307,9 @@ TEST_F (ModulatorProcessorTest, CutoffsSwingInTheSkewedDomain)
     const float centre = range.convertTo0to1 (8000.0f);
 
     setAllSteps (kHighCut, 1.0f);
-    const float up = processor.modEntry (kHighCut, 0.0).value;
+    const float up = processor.modulation().entry (kHighCut, 0.0).value;
     setAllSteps (kHighCut, -1.0f);
-    const float down = processor.modEntry (kHighCut, 0.0).value;
+    const float down = processor.modulation().entry (kHighCut, 0.0).value;
 
     EXPECT_NEAR (range.convertTo0to1 (up) - centre, centre - range.convertTo0to1 (down), 1.0e-5f);
     EXPECT_NEAR (range.convertTo0to1 (up) - centre, 0.2f * centre, 1.0e-5f); // centre is above the middle
@@ -318,9 +318,9 @@ TEST_F (ModulatorProcessorTest, CutoffsSwingInTheSkewedDomain)
     // Full depth from the bottom of Low Cut reaches the top, and nothing goes below the range.
     setParam (processor, modDepthIndex (kLowCut), 100.0f);
     setAllSteps (kLowCut, 1.0f);
-    EXPECT_NEAR (processor.modEntry (kLowCut, 0.0).value, 2000.0f, 0.01f);
+    EXPECT_NEAR (processor.modulation().entry (kLowCut, 0.0).value, 2000.0f, 0.01f);
     setAllSteps (kLowCut, -1.0f);
-    EXPECT_NEAR (processor.modEntry (kLowCut, 0.0).value, 20.0f, 0.001f);
+    EXPECT_NEAR (processor.modulation().entry (kLowCut, 0.0).value, 20.0f, 0.001f);
 }
 
 TEST_F (ModulatorProcessorTest, AllZeroStepsLeaveEveryDestinationAtItsValue)
@@ -332,8 +332,8 @@ TEST_F (ModulatorProcessorTest, AllZeroStepsLeaveEveryDestinationAtItsValue)
     process();
     for (int d = 1; d < kNumModulators; ++d)
     {
-        ASSERT_TRUE (processor.modActive[(size_t) d]) << d;
-        EXPECT_FLOAT_EQ (processor.modValue[(size_t) d], rawParam (processor, processor.modOverrides[(size_t) d].parameterIndex))
+        ASSERT_TRUE (processor.modulation().isActive (d)) << d;
+        EXPECT_FLOAT_EQ (processor.modulation().value (d), rawParam (processor, processor.modulation().lastOverrides()[(size_t) d].parameterIndex))
             << d;
     }
 }
@@ -359,7 +359,7 @@ TEST_F (ModulatorProcessorTest, StepsBeyondTheirRangeMoveControlsNoFurtherThanFu
         for (int d = 1; d < kNumModulators; ++d)
             for (double phase = 0.0; phase < 1.0; phase += 1.0 / 96.0)
             {
-                const auto entry = processor.modEntry (d, phase);
+                const auto entry = processor.modulation().entry (d, phase);
                 if (entry.isEmpty())
                     continue; // a dial Delay does not have
                 destinations += phase == 0.0 ? 1 : 0;
@@ -394,15 +394,15 @@ TEST_F (ModulatorProcessorTest, MovingModulatorsRunInShortSubBlocks)
     setSteps (11, kRamp);
     playHead.set (0.0, 120.0, false);
     process();
-    const double start = processor.modPhase[11].load();
+    const double start = processor.modulation().phase (11);
     const double increment = 20.0 / sampleRate;
-    EXPECT_FLOAT_EQ (processor.modValue[11], processor.modEntry (11, start + (blockSize - 64) * increment).value);
-    EXPECT_NE (processor.modValue[11], processor.modEntry (11, start).value);
+    EXPECT_FLOAT_EQ (processor.modulation().value (11), processor.modulation().entry (11, start + (blockSize - 64) * increment).value);
+    EXPECT_NE (processor.modulation().value (11), processor.modulation().entry (11, start).value);
 
     // A synced modulator with the host stopped does not move: one call, evaluated at the block start.
     setParam (processor, modControlIndex (11, ModControl::sync), 1.0f);
     process();
-    EXPECT_FLOAT_EQ (processor.modValue[11], processor.modEntry (11, processor.modPhase[11].load()).value);
+    EXPECT_FLOAT_EQ (processor.modulation().value (11), processor.modulation().entry (11, processor.modulation().phase (11)).value);
 }
 
 TEST_F (ModulatorProcessorTest, BlocksLongerThanPreparedKeepOneClockAcrossTheirPieces)
@@ -416,10 +416,10 @@ TEST_F (ModulatorProcessorTest, BlocksLongerThanPreparedKeepOneClockAcrossTheirP
     longBlock.clear();
     processor.processBlock (longBlock, midi);
 
-    const double start = processor.modPhase[11].load();
+    const double start = processor.modulation().phase (11);
     const double increment = 20.0 / sampleRate;
-    EXPECT_FLOAT_EQ (processor.modValue[11], processor.modEntry (11, start + (3 * blockSize - 64) * increment).value);
-    EXPECT_NEAR (processor.modFreePhase[11], start + 3 * blockSize * increment, 1.0e-12);
+    EXPECT_FLOAT_EQ (processor.modulation().value (11), processor.modulation().entry (11, start + (3 * blockSize - 64) * increment).value);
+    EXPECT_NEAR (processor.modulation().freePhase (11), start + 3 * blockSize * increment, 1.0e-12);
 }
 
 TEST_F (ModulatorProcessorTest, SwitchedOffModulatorsAreClearedAndTheMasterSwitchStopsAll)
@@ -428,13 +428,13 @@ TEST_F (ModulatorProcessorTest, SwitchedOffModulatorsAreClearedAndTheMasterSwitc
     setAllSteps (1, 1.0f);
     playHead.set (0.0, 120.0, true);
     process();
-    EXPECT_TRUE (processor.modActive[1]);
-    EXPECT_FLOAT_EQ (processor.modValue[1], 100.0f);
+    EXPECT_TRUE (processor.modulation().isActive (1));
+    EXPECT_FLOAT_EQ (processor.modulation().value (1), 100.0f);
 
     setParam (processor, param::modsEnabled, 0.0f);
     process();
-    EXPECT_FALSE (processor.modActive[1]);
-    EXPECT_TRUE (processor.modOverrides[1].isEmpty());
+    EXPECT_FALSE (processor.modulation().isActive (1));
+    EXPECT_TRUE (processor.modulation().lastOverrides()[(size_t) 1].isEmpty());
 }
 
 TEST_F (ModulatorProcessorTest, MixValueIsPublishedAtTheBlockStart)
@@ -445,25 +445,9 @@ TEST_F (ModulatorProcessorTest, MixValueIsPublishedAtTheBlockStart)
     setAllSteps (0, 1.0f);
     playHead.set (0.0, 120.0, true);
     process();
-    EXPECT_TRUE (processor.modActive[0]);
-    EXPECT_FLOAT_EQ (processor.modValue[0], 75.0f);
-    EXPECT_TRUE (processor.modOverrides[0].isEmpty());
-}
-
-TEST_F (ModulatorProcessorTest, IdleRefreshUsesTheHeldPhases)
-{
-    enable (kDial1);
-    setParam (processor, param::mode, 7.0f);
-    setSteps (kDial1, kRamp);
-    processor.modPhase[kDial1] = 0.5; // step 8: +1
-    processor.modOverrides[kDial1] = { param::dlyTime, 1.0f };
-
-    processor.refreshIdleModulation();
-    EXPECT_TRUE (processor.modOverrides[kDial1].isEmpty());
-    EXPECT_TRUE (processor.modActive[kDial1]);
-    EXPECT_FLOAT_EQ (processor.modValue[kDial1], 1200.0f);
-    EXPECT_FALSE (processor.modActive[kDial4]);
-    EXPECT_EQ (processor.modValue[kDial4], 0.0f);
+    EXPECT_TRUE (processor.modulation().isActive (0));
+    EXPECT_FLOAT_EQ (processor.modulation().value (0), 75.0f);
+    EXPECT_TRUE (processor.modulation().lastOverrides()[(size_t) 0].isEmpty());
 }
 
 TEST (ModulatorClock, StandaloneTransportCountsFourBeatsPerBar)

@@ -4,6 +4,7 @@
 #include "editor/ArtKeys.h"
 #include "editor/panel/BlendComponent.h"
 #include "editor/panel/StepPatterns.h"
+#include "support/ModulationTestAccess.h"
 #include "support/PanelFixture.h"
 #include "support/PanelMouse.h"
 
@@ -274,8 +275,8 @@ TEST_F (PanelModulators, RingsAreWrittenOnlyWhenTheyChange)
     auto* tube = panel.knobFor (id::heat);
     ASSERT_NE (tube, nullptr);
     setRaw (id::heat, 20.0f);
-    processor.modActive[1] = true;
-    processor.modValue[1] = 50.0f;
+    ModulationTestAccess::setActive (processor.modulation(), 1, true);
+    ModulationTestAccess::setValue (processor.modulation(), 1, 50.0f);
 
     panel.updateModulationRings();
     ASSERT_TRUE (tube->getProperties().contains (FR::key::modLive));
@@ -289,7 +290,7 @@ TEST_F (PanelModulators, RingsAreWrittenOnlyWhenTheyChange)
     const auto& soft = kBlendModeRegistry[0];
     rings.update (processor, soft, view);
     EXPECT_EQ (rings.update (processor, soft, view), 0); // nothing moved: nothing repainted
-    processor.modValue[1] = 55.0f;
+    ModulationTestAccess::setValue (processor.modulation(), 1, 55.0f);
     EXPECT_EQ (rings.update (processor, soft, view), 1);
 
     // The band shows while the editor of that modulator is looked at.
@@ -300,7 +301,7 @@ TEST_F (PanelModulators, RingsAreWrittenOnlyWhenTheyChange)
     EXPECT_NEAR ((double) tube->getProperties()[FR::key::modLo], tube->valueToProportionOfLength (0.0), 1e-6);
     EXPECT_NEAR ((double) tube->getProperties()[FR::key::modHi], tube->valueToProportionOfLength (60.0), 1e-6);
 
-    processor.modActive[1] = false;
+    ModulationTestAccess::setActive (processor.modulation(), 1, false);
     EXPECT_EQ (rings.update (processor, soft, view), 1);
     for (const auto* key : { &FR::key::modLive, &FR::key::modLo, &FR::key::modHi })
         EXPECT_FALSE (tube->getProperties().contains (*key));

@@ -33,7 +33,7 @@ void runModulator (FerruleAudioProcessor& processor, int k, const StepPattern& s
 {
     for (int i = 0; i < 16; ++i)
         processor.setStep (k, i, steps[(size_t) i]);
-    processor.modPhase[(size_t) k] = phase;
+    processor.modulation().setPhase (k, phase);
     setRaw (processor, modControlId (k, ModControl::on), 1.0f);
     setRaw (processor, modDepthId (k), depth);
 }

@@ -46,7 +46,7 @@ int ModulationRings::update (FerruleAudioProcessor& processor, const BlendModeRo
                                              : target.isEmpty() ? juce::String() : juce::String (target.parameterId);
         auto* knob = targetId.isEmpty() || ! view.knobFor ? nullptr : view.knobFor (targetId);
         auto* parameter = targetId.isEmpty() ? nullptr : state.getParameter (targetId);
-        const bool active = processor.modActive[(size_t) k].load() && knob != nullptr && parameter != nullptr;
+        const bool active = processor.modulation().isActive (k) && knob != nullptr && parameter != nullptr;
 
         auto*& previous = decorated[(size_t) k];
         if (previous != nullptr && (! active || previous != knob))
@@ -66,7 +66,7 @@ int ModulationRings::update (FerruleAudioProcessor& processor, const BlendModeRo
 
         previous = knob;
         bool changed = setIfChanged (*knob, FR::key::modLive,
-                                     knob->valueToProportionOfLength (processor.modValue[(size_t) k].load()));
+                                     knob->valueToProportionOfLength (processor.modulation().value (k)));
 
         const bool showBand = knob->isMouseOver (true) || (k == view.selectedModulator && view.editorHovered);
         if (showBand)

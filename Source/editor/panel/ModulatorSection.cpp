@@ -133,7 +133,7 @@ void ModulatorSection::buildControls()
         auto items = dropdownItemsOf (destList);
         for (auto& item : items)
             if (item.id > 0)
-                item.marked = processor.modActive[(size_t) juce::jlimit (0, kNumModulators - 1, item.id - 1)].load();
+                item.marked = processor.modulation().isActive (item.id - 1);
         host.openDropdown (destList, std::move (items), true);
     };
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <atomic>
+
+namespace tinplate
+{
+
+/** What an instance keeps beside its sound: the colour scheme, Random's spice, the standalone's own tempo
+    and its input channel mode. The state saves and restores them as one unit. */
+struct Preferences
+{
+    int theme = 3;            // kept as stored: a number no scheme answers to shows the first scheme
+    float spice = 50.0f;      // 0..100
+    double tempo = 120.0;     // bpm, 20..300
+    int inputChannelMode = 1; // 0..2
+};
+
+/** Preferences that the audio thread (the tempo) and the editor read at once: each field an atomic of its
+    own, read and written whole as a Preferences. */
+class SharedPreferences
+{
+public:
+    Preferences get() const noexcept
+    {
+        return { theme.load(), spice.load(), tempo.load(), inputChannelMode.load() };
+    }
+
+    void set (const Preferences& p) noexcept
+    {
+        theme = p.theme;
+        spice = p.spice;
+        tempo = p.tempo;
+        inputChannelMode = p.inputChannelMode;
+    }
+
+    std::atomic<int> theme { Preferences {}.theme };
+    std::atomic<float> spice { Preferences {}.spice };
+    std::atomic<double> tempo { Preferences {}.tempo };
+    std::atomic<int> inputChannelMode { Preferences {}.inputChannelMode };
+};
+
+} // namespace tinplate
