@@ -35,7 +35,7 @@ juce::String startingPointText (const juce::String& startingPreset)
 constexpr const char* kExitStatus[] = {
     "0  the render finished (a warning, such as clipped samples, still exits 0);",
     "1  a file could not be read, written or rendered, or a preset, mode or parameter is unknown;",
-    "2  the command line is wrong: an unknown option, a missing or bad value, or the wrong number of files.",
+    "2  a bad command line: an unknown option, a missing or bad value, or the wrong number of files.",
 };
 
 constexpr const char* kExamples[] = {
@@ -199,10 +199,7 @@ const OptionSpec* findOption (const juce::String& name)
 
 juce::String usageLine()
 {
-    juce::String text;
-    for (const auto* usage : kUsages)
-        text << (text.isEmpty() ? "usage: " : " or ") << kTool << " " << usage;
-    return text;
+    return juce::String ("usage: ") + kTool + " " + kUsages[0] + ", or " + kTool + " " + kUsages[1];
 }
 
 /** Words of text on lines of at most width characters; the first line goes on at firstColumn, the others
