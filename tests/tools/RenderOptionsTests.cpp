@@ -39,10 +39,10 @@ TEST (RenderOptions, HelpAndManualPageListEveryOptionTheParserAccepts)
         args.addArray (juce::StringArray { "in.wav", "out.wav" });
         RenderOptions options;
         const auto error = parse (args, options);
-        EXPECT_FALSE (error.has_value()) << name << ": " << error.value_or ({});
+        EXPECT_FALSE (error.has_value()) << name << ": " << error.value_or (juce::String());
 
         const auto label = name + (option.valueName != nullptr ? " " + juce::String (option.valueName) : "");
-        const auto manLabel = "\\fB" + name.replace ("-", "\\-") + "\\fR";
+        const auto manLabel = "\\fB\\-\\-" + name.substring (2) + "\\fR"; // a hyphen inside a word stays one
         if (option.hidden)
         {
             EXPECT_FALSE (help.contains (name)) << name;
