@@ -43,6 +43,11 @@ install(CODE "
       \"\${plugin}\" COMMAND_ERROR_IS_FATAL ANY)
   endforeach()")
 
+# Symbols are bound when a binary is loaded, so its relocation tables can be made read-only at once.
+foreach(target Tinplate_VST3 Tinplate_LV2 Tinplate_Standalone tinplate-render)
+  target_link_options(${target} PRIVATE "LINKER:-z,relro,-z,now")
+endforeach()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tinplate)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
@@ -63,12 +68,17 @@ bank of factory presets is built in.
 This package holds the VST3 and LV2 plug-ins, the standalone application (ALSA
 or JACK) with its demo loops and scripted tours, and tinplate-render, which
 renders WAV files through the effect from the command line.")
-# Depends comes from the binaries' shared libraries; libjack is opened at run time, so it is only recommended.
+# Depends comes from the binaries' shared libraries (dpkg-shlibdeps). JUCE opens the X11 libraries at run
+# time, where dpkg-shlibdeps cannot see them: the two it cannot start without are added here, the ones
+# it merely uses when present are recommended, as is libjack (the standalone falls back to ALSA).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libjack-jackd2-0 | libjack-0.125")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libx11-6, libxext6")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libxcursor1, libxinerama1, libxrandr2, libxrender1, libjack-jackd2-0 | libjack-0.125")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "jackd2 | pipewire-jack")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# Most of the package is already-compressed image data inside the binaries: xz would make it 10 % smaller
+# and take seven times as long as gzip (a minute and a half on two cores, in every test run).
+set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}/package")
 include(CPack)
 

@@ -34,7 +34,8 @@ done
 [ $failures -eq 0 ] && ok "control fields (Depends: $depends)"
 
 # Contents: where Debian's hosts, menus and man look.
-dpkg-deb -c "$deb" | awk '{print $1, $NF}' > "$work/contents.txt"
+# One "MODE PATH" line per entry (paths may hold spaces).
+dpkg-deb -c "$deb" | sed -E 's/^(\S+)\s+\S+\s+\S+\s+\S+\s+\S+\s+(.*)$/\1 \2/' > "$work/contents.txt"
 while read -r mode path; do
   line="$(grep -E " \./${path}\$" "$work/contents.txt")"
   if [ -z "$line" ]; then fail "the package has no /$path"; continue; fi
@@ -59,7 +60,7 @@ LIST
 own='usr/(bin/tinplate(-render)?|lib/(vst3/(Tinplate\.vst3(/.*)?)?|lv2/(Tinplate\.lv2(/.*)?)?)?|share/tinplate(/.*)?'
 own+='|share/applications/(tinplate\.desktop)?|share/icons/(hicolor/(([0-9]+x[0-9]+|scalable)/(apps/(tinplate\.(png|svg))?)?)?)?'
 own+='|share/man/(man1/(tinplate(-render)?\.1\.gz)?)?|share/doc/(tinplate/.*)?|bin/|lib/|share/)?'
-stray="$(awk '{print $2}' "$work/contents.txt" | grep -vxE "\./(${own})?")"
+stray="$(cut -d' ' -f2- "$work/contents.txt" | grep -vxE "\./(${own})?")"
 [ -z "$stray" ] || fail "files that are not Tinplate's: $stray"
 [ $failures -eq 0 ] && ok "contents ($(wc -l < "$work/contents.txt") entries) in the system folders"
 
