@@ -36,3 +36,7 @@ add_custom_command(OUTPUT "${TINPLATE_DESKTOP_DIR}/changelog.gz"
 list(APPEND TINPLATE_DESKTOP_OUTPUTS "${TINPLATE_DESKTOP_DIR}/changelog.gz")
 
 add_custom_target(tinplate_desktop_files ALL DEPENDS ${TINPLATE_DESKTOP_OUTPUTS})
+
+# make run's menu entry and icons, installed into a HOME of the test's own.
+add_test(NAME desktop.launcher COMMAND "${CMAKE_SOURCE_DIR}/tests/package/launcher_test.sh" "${CMAKE_SOURCE_DIR}"
+  "${CMAKE_BINARY_DIR}")
