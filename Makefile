@@ -1,9 +1,10 @@
-# Tinplate: `make run` builds, installs the plug-ins and renders the demo audio; `make test` runs every test.
+# Tinplate: `make run` builds, installs the plug-ins and renders the demo audio; `make test` runs every test;
+# `make package` makes a Debian package of the Release build.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)/..
 
-.PHONY: deps configure build run test bench gallery asan skin-art fuzz fuzz-configure tsan clean
+.PHONY: deps configure build run test package bench gallery asan skin-art fuzz fuzz-configure tsan clean
 
 deps:
 	@scripts/install-deps.sh
@@ -16,8 +17,9 @@ configure: deps
 build: configure
 	@scripts/quiet-build.sh $(BUILD_DIR) $(JOBS) "everything (plug-ins, standalone, tools, tests)"
 
-# Only what the job needs: the plug-ins, the standalone application and the render tool.
-RUN_TARGETS := Tinplate_VST3 Tinplate_LV2 Tinplate_Standalone tinplate-render
+# Only what the job needs: the plug-ins, the standalone application, the render tool and the launcher's
+# desktop entry, icons and manual pages.
+RUN_TARGETS := Tinplate_VST3 Tinplate_LV2 Tinplate_Standalone tinplate-render tinplate_desktop_files
 run: configure
 	@scripts/quiet-build.sh $(BUILD_DIR) $(JOBS) "the plug-ins, the standalone application and the render tool" $(RUN_TARGETS)
 	@scripts/install-plugins.sh $(BUILD_DIR)
@@ -26,8 +28,15 @@ run: configure
 	@echo "    VST3 plug-in:  $$HOME/.vst3/Tinplate.vst3"
 	@echo "    LV2 plug-in:   $$HOME/.lv2/Tinplate.lv2"
 	@echo "    Standalone:    $$HOME/.local/share/Tinplate/Tinplate (demo loops in its samples/ folder)"
-	@echo "    Start the standalone application with: $$HOME/.local/bin/tinplate"
+	@echo "    Menu entry:    $${XDG_DATA_HOME:-$$HOME/.local/share}/applications/tinplate.desktop (with its icon)"
+	@echo "    Start the standalone application from the desktop's menu (Tinplate), or with: $$HOME/.local/bin/tinplate"
 	@echo "    (or from the build tree: $(BUILD_DIR)/Tinplate_artefacts/Release/Standalone/Tinplate)"
+
+# tinplate_<version>_amd64.deb in this folder, from the same Release build as make run; install it with
+# sudo apt install ./tinplate_<version>_amd64.deb
+package: configure
+	@scripts/quiet-build.sh $(BUILD_DIR) $(JOBS) "the plug-ins, the standalone application and the render tool" $(RUN_TARGETS)
+	@scripts/make-package.sh $(BUILD_DIR)
 
 test: build
 	@scripts/quiet-test.sh $(BUILD_DIR) $(JOBS)

@@ -8,7 +8,7 @@ juce_add_plugin(Tinplate
   BUNDLE_ID "com.marlpitsound.tinplate"
   PLUGIN_MANUFACTURER_CODE Mrlp
   PLUGIN_CODE Tnpl
-  VERSION 1.0.2
+  VERSION ${PROJECT_VERSION}
   FORMATS VST3 LV2 Standalone
   VST3_CATEGORIES Fx
   LV2URI "${TINPLATE_LV2_URI}"

@@ -5,7 +5,7 @@ function(tinplate_add_tool name)
 endfunction()
 
 tinplate_add_tool(tinplate-render tools/render/RenderMain.cpp tools/render/RenderJob.cpp tools/render/PresetReport.cpp
-  tools/render/BatchRender.cpp)
+  tools/render/BatchRender.cpp tools/render/RenderOptions.cpp)
 
 # The demo-audio generator depends on nothing but the standard library.
 add_executable(tinplate-demo-audio tools/demo_audio/DemoAudioMain.cpp)

@@ -1,5 +1,6 @@
 #include "automation/DemoController.h"
 
+#include "core/DataLocation.h"
 #include "core/ParameterIds.h"
 #include "editor/AudioTabComponent.h"
 #include "editor/FerrulePluginEditor.h"
@@ -14,7 +15,7 @@ DemoController::DemoController (FerrulePluginEditor& e)
 
 std::vector<TourSource> DemoController::discoverTours()
 {
-    auto found = findTourScripts (juce::File::getSpecialLocation (juce::File::currentApplicationFile));
+    auto found = findTourScripts (dataSearchStart());
     return found.empty() ? builtInTourScripts() : found;
 }
 

@@ -1,5 +1,6 @@
 #include "editor/AudioTabComponent.h"
 
+#include "core/DataLocation.h"
 #include "editor/AudioResampling.h"
 #include "editor/RowLayout.h"
 
@@ -56,7 +57,7 @@ juce::File AudioTabComponent::findSampleFolderFrom (const juce::File& applicatio
 
 juce::File AudioTabComponent::defaultSampleFolder()
 {
-    const auto found = findSampleFolderFrom (juce::File::getSpecialLocation (juce::File::currentApplicationFile));
+    const auto found = findSampleFolderFrom (dataSearchStart());
     if (found != juce::File())
         return found;
     return juce::File::getCurrentWorkingDirectory().getChildFile ("samples");

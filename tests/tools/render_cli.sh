@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Command-line behaviour of tinplate-render: clear one-line errors with a non-zero exit for bad input,
-# and latency-compensated output of the input's length.
+# latency-compensated output of the input's length, the tail, --init, the clip warning and the help.
 set -u
 render="$1"
 samples="$2"
@@ -97,5 +97,103 @@ fi
 
 "$render" --list-modes | grep -qx "Distorted Vocoder (Spectral)" || { echo "FAIL: --list-modes"; failures=$((failures + 1)); }
 [ "$("$render" --list-params | wc -l)" -eq 208 ] || { echo "FAIL: --list-params"; failures=$((failures + 1)); }
+
+# WAV facts for the checks below: frames, the peak level (dBFS) of the last SECONDS, and the samples beyond
+# full scale; 16/24-bit PCM and 32-bit float.
+wav_fact() { # wav_fact frames|tail_db SECONDS|over FILE
+  python3 - "$@" <<'PY'
+import math, struct, sys
+what, path = sys.argv[1], sys.argv[-1]
+data = open(path, 'rb').read()
+pos, fmt, samples = 12, None, None
+while pos + 8 <= len(data):
+    cid, size = data[pos:pos + 4], struct.unpack('<I', data[pos + 4:pos + 8])[0]
+    body = data[pos + 8:pos + 8 + size]
+    if cid == b'fmt ':
+        fmt = struct.unpack('<HHIIHH', body[:16])
+    elif cid == b'data':
+        bits = fmt[5]
+        if bits == 32:
+            samples = struct.unpack('<%df' % (len(body) // 4), body)
+        else:
+            width = bits // 8
+            scale = float(1 << (bits - 1))
+            samples = [int.from_bytes(body[k:k + width], 'little', signed=True) / scale
+                       for k in range(0, len(body) - width + 1, width)]
+    pos += 8 + size + (size & 1)
+channels, rate = fmt[1], fmt[2]
+if what == 'frames':
+    print(len(samples) // channels)
+elif what == 'tail_db':
+    last = samples[-int(float(sys.argv[2]) * rate) * channels:]
+    peak = max(abs(x) for x in last)
+    print('%.1f' % (20 * math.log10(peak) if peak > 0 else -200.0))
+elif what == 'over':
+    print(sum(1 for x in samples if abs(x) > 1.0))
+PY
+}
+check() { # check DESCRIPTION CONDITION...
+  local what="$1"; shift
+  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
+}
+
+# Exit statuses: 2 for a bad command line (naming the option and pointing at --help), 1 for a bad file.
+"$render" --bogus "$drums" "$work/o.wav" > /dev/null 2> "$work/err.txt"; rc=$?
+check "a bad option exits 2 and names itself ($(cat "$work/err.txt"))" \
+  test $rc -eq 2 -a "$(cat "$work/err.txt")" = "tinplate-render: unknown option --bogus (see tinplate-render --help)"
+"$render" "$work/text.wav" "$work/o.wav" > /dev/null 2>&1; rc=$?
+check "a bad input file exits 1 (got $rc)" test $rc -eq 1
+"$render" --help > "$work/help.txt"; rc=$?
+check "--help exits 0 with the usage" test $rc -eq 0 -a "$(head -c 22 "$work/help.txt")" = "Usage: tinplate-render"
+check "--version prints the version" grep -qxE "tinplate-render [0-9]+\.[0-9]+\.[0-9]+" <<< "$("$render" --version)"
+if command -v man > /dev/null; then
+  "$render" --man > "$work/tinplate-render.1"
+  check "the manual page formats without warnings" \
+    test -z "$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/tinplate-render.1" 2>&1 > /dev/null)"
+fi
+
+# --tail: a fixed length past the input, or until the repeats have died away (in silence at the end).
+in_frames="$(wav_fact frames "$drums")"
+"$render" --float --preset "Delay Tinplate" --tail 1.5 "$drums" "$work/tail-fixed.wav" > /dev/null
+check "--tail 1.5 adds 1.5 s" test "$(wav_fact frames "$work/tail-fixed.wav")" -eq $((in_frames + 66150))
+"$render" --float --preset "Delay Tinplate" --tail auto "$drums" "$work/tail-auto.wav" > "$work/tail.txt"
+auto_frames="$(wav_fact frames "$work/tail-auto.wav")"
+auto_end_db="$(wav_fact tail_db 0.5 "$work/tail-auto.wav")"
+fixed_end_db="$(wav_fact tail_db 0.5 "$work/tail-fixed.wav")"
+check "--tail auto rings out past the input ($in_frames -> $auto_frames frames, still $fixed_end_db dBFS 1.5 s on) \
+and ends below -90 dBFS ($auto_end_db)" \
+  python3 -c "import sys; sys.exit(0 if $auto_frames > $in_frames + 22050 and $auto_frames < $in_frames + 60 * 44100 \
+and $auto_end_db < -90 and $fixed_end_db > -90 else 1)"
+check "the result line gives the tail" grep -q ", tail [0-9.]* s$" "$work/tail.txt"
+
+# --init: every parameter at its default, modulators off; the same as the starting preset with every
+# parameter set to its default by hand (so it cannot leave one of the preset's settings behind).
+sets=()
+while IFS=$'\t' read -r id _ _ default _; do sets+=(--set "$id=${default#default }"); done < <("$render" --list-params)
+"$render" --float --init --mode Soft "$drums" "$work/init.wav" > /dev/null
+"$render" --float "${sets[@]}" --mode Soft "$drums" "$work/by-hand.wav" > /dev/null
+"$render" --float --mode Soft "$drums" "$work/preset-soft.wav" > /dev/null
+check "--init renders what every default gives, unlike the starting preset" python3 - "$work" <<'PY'
+import struct, sys
+def floats(path):
+    data = open(path, 'rb').read()
+    at = data.index(b'data')
+    size = struct.unpack('<I', data[at + 4:at + 8])[0]
+    return struct.unpack('<%df' % (size // 4), data[at + 8:at + 8 + size])
+w = sys.argv[1]
+init, by_hand, preset = floats(w + '/init.wav'), floats(w + '/by-hand.wav'), floats(w + '/preset-soft.wav')
+same = len(init) == len(by_hand) and max(abs(a - b) for a, b in zip(init, by_hand)) < 1e-4
+differs = len(init) != len(preset) or max(abs(a - b) for a, b in zip(init, preset)) > 1e-2
+sys.exit(0 if same and differs else 1)
+PY
+
+# A loud setting into a 16-bit file: the warning counts the samples the float render has beyond full scale.
+loud=(--set outputVolDb=6 --set clipCeilingDb=0)
+"$render" "${loud[@]}" "$drums" "$work/loud.wav" > /dev/null 2> "$work/loud.err"; rc=$?
+"$render" --float "${loud[@]}" "$drums" "$work/loud-float.wav" > /dev/null 2> "$work/loud-float.err"
+over="$(wav_fact over "$work/loud-float.wav")"
+check "a clipped 16-bit render says how many samples clipped ($over) and suggests --float: $(cat "$work/loud.err")" \
+  test $rc -eq 0 -a "$over" -gt 0 -a "$(grep -c "warning: $over samples of .*loud.wav clipped.*--float" "$work/loud.err")" -eq 1
+check "no warning for the float render" test ! -s "$work/loud-float.err"
 
 exit $failures

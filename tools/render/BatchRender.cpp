@@ -48,11 +48,16 @@ public:
     {
     }
 
-    void finished (const juce::String& line, double audioSeconds)
+    void finished (const juce::String& line, const juce::String& warnings, double audioSeconds)
     {
         const std::lock_guard<std::mutex> lock (mutex);
         clearProgress();
         out << line << std::endl;
+        juce::StringArray lines;
+        lines.addLines (warnings);
+        lines.removeEmptyStrings();
+        for (const auto& warning : lines)
+            err << "tinplate-render: " << warning << std::endl;
         countDone (audioSeconds);
     }
 
@@ -131,7 +136,8 @@ int runBatch (const RenderOptions& options, std::ostream& out, std::ostream& err
             }
             else
             {
-                console.finished (resultLine (item.output, result), result.audioSeconds);
+                console.finished (resultLine (item.output, result), warningLines (item.output, result),
+                                  result.audioSeconds);
             }
         }
     };

@@ -54,106 +54,23 @@ juce::String rangeText (const juce::RangedAudioParameter& p)
 }
 } // namespace
 
-std::optional<juce::String> parseOptions (const juce::StringArray& args, RenderOptions& options)
-{
-    juce::StringArray positional;
-    for (int i = 0; i < args.size(); ++i)
-    {
-        const auto& arg = args[i];
-        const auto needValue = [&]() -> std::optional<juce::String> {
-            if (i + 1 >= args.size())
-                return std::nullopt;
-            return args[++i];
-        };
-
-        if (arg == "--list-modes")
-            options.listModes = true;
-        else if (arg == "--list-params")
-            options.listParams = true;
-        else if (arg == "--list-presets")
-            options.listPresets = true;
-        else if (arg == "--preset-report")
-            options.presetReport = true;
-        else if (arg == "--float")
-            options.floatOutput = true;
-        else if (arg == "--mode" || arg == "--set" || arg == "--block" || arg == "--bpm" || arg == "--preset"
-                 || arg == "--out-dir" || arg == "--jobs")
-        {
-            const auto value = needValue();
-            if (! value)
-                return "option " + arg + " needs a value";
-            if (arg == "--mode")
-                options.modeName = *value;
-            else if (arg == "--preset")
-                options.presetName = *value;
-            else if (arg == "--out-dir")
-                options.outDir = *value;
-            else if (arg == "--set")
-            {
-                const int eq = value->indexOfChar ('=');
-                if (eq <= 0 || ! value->substring (eq + 1).trim().containsOnly ("0123456789.-+eE")
-                    || value->substring (eq + 1).trim().isEmpty())
-                    return "--set expects ID=VALUE with a number, got \"" + *value + "\"";
-                options.settings.emplace_back (value->substring (0, eq), value->substring (eq + 1).getFloatValue());
-            }
-            else if (arg == "--jobs")
-            {
-                options.jobs = value->getIntValue();
-                if (options.jobs < 1 || options.jobs > 256 || ! value->containsOnly ("0123456789"))
-                    return "--jobs expects a number of workers from 1 to 256, got \"" + *value + "\"";
-            }
-            else if (arg == "--block")
-            {
-                options.blockSize = value->getIntValue();
-                if (options.blockSize < 1 || options.blockSize > 65536 || ! value->containsOnly ("0123456789"))
-                    return "--block expects a block size from 1 to 65536, got \"" + *value + "\"";
-            }
-            else
-            {
-                options.bpm = value->getDoubleValue();
-                if (options.bpm <= 0.0 || options.bpm > 999.0)
-                    return "--bpm expects a tempo above 0 and up to 999, got \"" + *value + "\"";
-            }
-        }
-        else if (arg.startsWith ("--"))
-            return "unknown option " + arg;
-        else
-            positional.add (arg);
-    }
-
-    if (options.listModes || options.listParams || options.listPresets)
-        return std::nullopt;
-    if (options.presetReport)
-    {
-        if (positional.isEmpty())
-            return juce::String ("usage: tinplate-render --preset-report [--out-dir DIR] INPUT.wav...");
-        options.reportInputs = positional;
-        return std::nullopt;
-    }
-    if (options.outDir.isNotEmpty())
-    {
-        if (positional.isEmpty())
-            return juce::String ("usage: tinplate-render [options] --out-dir DIR [--jobs N] INPUT.wav...");
-        options.batchInputs = positional;
-        return std::nullopt;
-    }
-    if (positional.size() != 2)
-        return juce::String ("usage: tinplate-render [options] INPUT.wav OUTPUT.wav, or "
-                             "tinplate-render [options] --out-dir DIR [--jobs N] INPUT.wav...");
-    options.inputPath = positional[0];
-    options.outputPath = positional[1];
-    return std::nullopt;
-}
-
 std::optional<juce::String> applySettings (juce::AudioProcessor& processor, const RenderOptions& options)
 {
     auto* tinplateProcessor = dynamic_cast<FerruleAudioProcessor*> (&processor);
     jassert (tinplateProcessor != nullptr);
     auto& state = tinplateProcessor->getParameterState();
 
-    if (options.presetName.isNotEmpty())
+    if (options.init)
+    {
+        // Every modulator's own switch defaults to off, so the defaults leave the modulators off.
+        for (auto* p : tinplateProcessor->getParameters())
+            p->setValueNotifyingHost (p->getDefaultValue());
+    }
+    else if (options.presetName.isNotEmpty())
+    {
         if (auto error = applyPresetByName (*tinplateProcessor, options.presetName))
             return error;
+    }
 
     if (options.modeName.isNotEmpty())
     {
@@ -178,7 +95,8 @@ std::optional<juce::String> applySettings (juce::AudioProcessor& processor, cons
 }
 
 juce::AudioBuffer<float> renderBuffer (juce::AudioProcessor& processor, const juce::AudioBuffer<float>& input,
-                                       double sampleRate, int blockSize, double bpm, RenderResult& result)
+                                       double sampleRate, int blockSize, double bpm, RenderResult& result,
+                                       const TailOptions& tail)
 {
     const int length = input.getNumSamples();
     const int channels = 2;
@@ -187,14 +105,23 @@ juce::AudioBuffer<float> renderBuffer (juce::AudioProcessor& processor, const ju
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
 
-    juce::AudioBuffer<float> output (channels, length);
+    // An automatic tail ends once the output has been quiet for a while (counting the input's own end),
+    // never before the input does, and at the cap at the latest.
+    const double tailLimit = tail.automatic ? TailOptions::kCapSeconds : tail.seconds;
+    const int capacity = length + (int) std::round (tailLimit * sampleRate);
+    const float quietLevel = juce::Decibels::decibelsToGain (TailOptions::kQuietDb);
+    const int quietNeeded = std::max (1, (int) std::round (TailOptions::kQuietSeconds * sampleRate));
+    int quietRun = 0;
+    int end = capacity;
+
+    juce::AudioBuffer<float> output (channels, capacity);
     output.clear();
     juce::AudioBuffer<float> block (channels, blockSize);
     juce::MidiBuffer midi;
 
     int consumed = 0, latency = -1, written = 0;
     const double cpuStart = threadCpuSeconds();
-    while (latency < 0 || written < length)
+    while (latency < 0 || written < end)
     {
         const int n = blockSize;
         for (int ch = 0; ch < channels; ++ch)
@@ -218,9 +145,18 @@ juce::AudioBuffer<float> renderBuffer (juce::AudioProcessor& processor, const ju
         for (int i = 0; i < n; ++i)
         {
             const int target = streamStart + i - latency;
-            if (target >= 0 && target < length)
-                for (int ch = 0; ch < channels; ++ch)
-                    output.setSample (ch, target, block.getSample (ch, i));
+            if (target < 0 || target >= end)
+                continue;
+            float level = 0.0f;
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                const float x = block.getSample (ch, i);
+                output.setSample (ch, target, x);
+                level = std::max (level, std::abs (x));
+            }
+            quietRun = level < quietLevel ? quietRun + 1 : 0;
+            if (tail.automatic && quietRun >= quietNeeded && target + 1 >= length)
+                end = target + 1;
         }
         written = std::max (written, consumed - latency);
     }
@@ -229,14 +165,29 @@ juce::AudioBuffer<float> renderBuffer (juce::AudioProcessor& processor, const ju
 
     processor.releaseResources();
     processor.setPlayHead (nullptr);
+    output.setSize (channels, end, true);
 
     const auto [peakDb, rmsDb] = levelsDb (output);
     result.peakDb = peakDb;
     result.rmsDb = rmsDb;
     result.latencySamples = latency;
-    result.audioSeconds = (double) length / sampleRate;
+    result.audioSeconds = (double) end / sampleRate;
+    result.tailSeconds = (double) (end - length) / sampleRate;
+    result.tailCapped = tail.automatic && end == capacity && quietRun < quietNeeded;
     result.realTimeFactor = cpuSeconds > 0.0 ? ((double) consumed / sampleRate) / cpuSeconds : 0.0;
     return output;
+}
+
+int64_t countClipped (const juce::AudioBuffer<float>& buffer)
+{
+    int64_t count = 0;
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+    {
+        const float* samples = buffer.getReadPointer (ch);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            count += std::abs (samples[i]) > 1.0f ? 1 : 0;
+    }
+    return count;
 }
 
 std::pair<float, float> levelsDb (const juce::AudioBuffer<float>& buffer)
@@ -281,8 +232,10 @@ std::optional<juce::String> renderFile (const RenderOptions& options, const juce
     if (auto error = readWav (inputFile, input, sampleRate, bits))
         return "cannot read input \"" + inputPath + "\": " + *error;
 
-    auto output = renderBuffer (processor, input, sampleRate, options.blockSize, options.bpm, result);
-    if (auto error = writeWav (outputFile, output, sampleRate, options.floatOutput ? 32u : bits))
+    auto output = renderBuffer (processor, input, sampleRate, options.blockSize, options.bpm, result, options.tail);
+    result.outputBits = options.floatOutput ? 32u : bits;
+    result.clippedSamples = options.floatOutput ? 0 : countClipped (output);
+    if (auto error = writeWav (outputFile, output, sampleRate, result.outputBits))
         return "cannot write output \"" + outputPath + "\"";
     return std::nullopt;
 }
@@ -291,7 +244,22 @@ juce::String resultLine (const juce::String& outputPath, const RenderResult& res
 {
     return outputPath + ": peak " + juce::String (result.peakDb, 1) + " dBFS, RMS " + juce::String (result.rmsDb, 1)
            + " dBFS, latency " + juce::String (result.latencySamples) + " samples, "
-           + juce::String (result.realTimeFactor, 1) + "x real time";
+           + juce::String (result.realTimeFactor, 1) + "x real time"
+           + (result.tailSeconds > 0.0 ? ", tail " + juce::String (result.tailSeconds, 2) + " s" : juce::String());
+}
+
+juce::String warningLines (const juce::String& outputPath, const RenderResult& result)
+{
+    juce::String text;
+    if (result.clippedSamples > 0)
+        text << "warning: " << juce::String (result.clippedSamples) << " samples of " << outputPath
+             << " clipped at full scale in the " << juce::String ((int) result.outputBits)
+             << "-bit file; --float keeps them (or lower the output with --set outputVolDb=...)\n";
+    if (result.tailCapped)
+        text << "warning: the tail of " << outputPath << " stopped at " << juce::String (TailOptions::kCapSeconds, 0)
+             << " s before the output fell below " << juce::String (TailOptions::kQuietDb, 0)
+             << " dBFS (a feedback that does not die away?)\n";
+    return text;
 }
 
 std::optional<juce::String> readWav (const juce::File& file, juce::AudioBuffer<float>& buffer, double& sampleRate,

@@ -3,6 +3,8 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "RenderOptions.h"
+
 #include <optional>
 #include <utility>
 #include <vector>
@@ -10,41 +12,28 @@
 namespace tinplate::render
 {
 
-struct RenderOptions
-{
-    juce::String inputPath, outputPath;
-    juce::String presetName;                             // empty: stay on the preset a new instance starts on
-    juce::String modeName;                               // empty: keep the current mode
-    std::vector<std::pair<juce::String, float>> settings; // --set ID=VALUE, in order
-    int blockSize = 512;
-    double bpm = 120.0;
-    bool listModes = false, listParams = false, listPresets = false;
-    bool presetReport = false;
-    juce::String outDir;              // batch and --preset-report: where the renders go (none when empty)
-    juce::StringArray reportInputs;   // --preset-report: the loops to render
-    juce::StringArray batchInputs;    // --out-dir without --preset-report: one output per input
-    int jobs = 0;                     // batch worker threads; 0: one per core
-    bool floatOutput = false;         // --float: 32-bit float WAV instead of the input's bit depth
-};
-
 struct RenderResult
 {
     float peakDb = -200.0f, rmsDb = -200.0f;
     double realTimeFactor = 0.0; // seconds of audio per CPU second of the rendering thread
     double audioSeconds = 0.0;
     int latencySamples = 0;
+    double tailSeconds = 0.0;  // rendered past the end of the input
+    bool tailCapped = false;   // --tail auto stopped at its cap before the output fell quiet
+    int64_t clippedSamples = 0; // samples beyond full scale in an integer output file
+    unsigned int outputBits = 0;
 };
 
-/** Parses the command line; returns an error line on failure. */
-std::optional<juce::String> parseOptions (const juce::StringArray& args, RenderOptions& options);
-
-/** Applies the preset, then the mode and --set values to a processor; returns an error line on failure. */
+/** Applies the starting point (the preset, or every default with --init), then the mode and --set values to a
+    processor; returns an error line on failure. */
 std::optional<juce::String> applySettings (juce::AudioProcessor& processor, const RenderOptions& options);
 
 /** Renders input through the processor, block by block under a playing host clock, latency-compensated:
-    the output has the input's length with the first reported-latency samples dropped and the tail flushed. */
+    the output has the input's length plus the tail asked for, with the first reported-latency samples
+    dropped and silence fed in after the input. */
 juce::AudioBuffer<float> renderBuffer (juce::AudioProcessor& processor, const juce::AudioBuffer<float>& input,
-                                       double sampleRate, int blockSize, double bpm, RenderResult& result);
+                                       double sampleRate, int blockSize, double bpm, RenderResult& result,
+                                       const TailOptions& tail = {});
 
 /** The whole job: read, render, write. Returns an error line on failure. */
 std::optional<juce::String> runRender (const RenderOptions& options, RenderResult& result);
@@ -56,6 +45,12 @@ std::optional<juce::String> renderFile (const RenderOptions& options, const juce
 
 /** The line printed for a finished render. */
 juce::String resultLine (const juce::String& outputPath, const RenderResult& result);
+
+/** Warnings about a finished render (clipped samples, a tail cut at its cap), one per line; empty when none. */
+juce::String warningLines (const juce::String& outputPath, const RenderResult& result);
+
+/** Samples of a buffer beyond full scale, which an integer file cannot hold. */
+int64_t countClipped (const juce::AudioBuffer<float>& buffer);
 
 juce::String listModes();
 juce::String listParameters();

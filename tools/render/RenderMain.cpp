@@ -7,6 +7,26 @@
 #include <iostream>
 #include <unistd.h>
 
+namespace
+{
+/** The preset a processor starts on, which is where a render starts without --preset or --init. */
+juce::String startingPresetName()
+{
+    tinplate::FerruleAudioProcessor processor { juce::File() };
+    return processor.presetStore().combined().empty() ? juce::String ("(none)")
+                                                      : processor.presetStore().combined().front().name;
+}
+
+void printWarnings (const juce::String& outputPath, const tinplate::render::RenderResult& result)
+{
+    juce::StringArray lines;
+    lines.addLines (tinplate::render::warningLines (outputPath, result));
+    lines.removeEmptyStrings();
+    for (const auto& line : lines)
+        std::cerr << "tinplate-render: " << line << std::endl;
+}
+} // namespace
+
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
@@ -19,6 +39,21 @@ int main (int argc, char** argv)
     {
         std::cerr << "tinplate-render: " << error->toStdString() << std::endl;
         return 2;
+    }
+    if (options.showHelp)
+    {
+        std::cout << tinplate::render::helpText (startingPresetName());
+        return 0;
+    }
+    if (options.showVersion)
+    {
+        std::cout << tinplate::render::versionText() << std::endl;
+        return 0;
+    }
+    if (options.showManPage)
+    {
+        std::cout << tinplate::render::manPage (startingPresetName());
+        return 0;
     }
     if (options.listModes)
     {
@@ -67,5 +102,6 @@ int main (int argc, char** argv)
         return 1;
     }
     std::cout << tinplate::render::resultLine (options.outputPath, result) << std::endl;
+    printWarnings (options.outputPath, result);
     return 0;
 }
