@@ -19,8 +19,10 @@ juce_add_plugin(Tinplate
   EDITOR_WANTS_KEYBOARD_FOCUS FALSE
   COPY_PLUGIN_AFTER_BUILD FALSE)
 
+# The layers above presets; core, engine and presets are libraries of their own (Layers.cmake).
 file(GLOB_RECURSE TINPLATE_SOURCES CONFIGURE_DEPENDS
   "${CMAKE_SOURCE_DIR}/Source/*.cpp" "${CMAKE_SOURCE_DIR}/Source/*.h")
+list(FILTER TINPLATE_SOURCES EXCLUDE REGEX "/Source/(core|engine|presets)/")
 target_sources(Tinplate PRIVATE ${TINPLATE_SOURCES})
 tinplate_sanitize_sources(${TINPLATE_SOURCES})
 target_include_directories(Tinplate PUBLIC "${CMAKE_SOURCE_DIR}/Source")

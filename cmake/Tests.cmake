@@ -78,3 +78,15 @@ if(TINPLATE_SANITIZE STREQUAL "fuzz")
     add_dependencies(tinplate_fuzz_targets ${fuzz_name})
   endforeach()
 endif()
+
+# The lower layers' include roots reach nothing above them (Layers.cmake).
+foreach(check "core;core/ModeRegistry.h;engine/BlendEngine.h presets/PresetStore.h plugin/PluginProcessor.h editor/FerrulePluginEditor.h"
+              "engine;engine/BlendEngine.h;presets/PresetStore.h plugin/PluginProcessor.h editor/FerrulePluginEditor.h"
+              "presets;presets/PresetStore.h;engine/BlendEngine.h plugin/PluginProcessor.h editor/FerrulePluginEditor.h")
+  list(GET check 0 layer)
+  list(GET check 1 own)
+  list(GET check 2 above)
+  add_test(NAME layers.${layer} COMMAND "${CMAKE_SOURCE_DIR}/tests/layers/check_layers.sh" "${CMAKE_CXX_COMPILER}"
+    ${layer} ${own} "${above}" -- "-I$<JOIN:$<TARGET_PROPERTY:tinplate_${layer},INCLUDE_DIRECTORIES>,;-I>"
+    "-D$<JOIN:$<TARGET_PROPERTY:tinplate_${layer},COMPILE_DEFINITIONS>,;-D>" COMMAND_EXPAND_LISTS)
+endforeach()

@@ -1,0 +1,36 @@
+# The three lower layers (core, engine, presets) compile as libraries of their own. Each sees an include
+# root that holds only its own folder and those of the layers below it, so an #include of a layer above
+# does not compile. Their objects join the plug-in's shared code, which everything else links.
+function(tinplate_add_layer layer)
+  set(root "${CMAKE_BINARY_DIR}/layers/${layer}")
+  file(MAKE_DIRECTORY "${root}")
+  foreach(visible ${layer} ${ARGN})
+    if(NOT EXISTS "${root}/${visible}")
+      file(CREATE_LINK "${CMAKE_SOURCE_DIR}/Source/${visible}" "${root}/${visible}" SYMBOLIC)
+    endif()
+  endforeach()
+
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    "${CMAKE_SOURCE_DIR}/Source/${layer}/*.cpp" "${CMAKE_SOURCE_DIR}/Source/${layer}/*.h")
+  add_library(tinplate_${layer} OBJECT ${sources})
+  tinplate_sanitize_sources(${sources})
+  # JUCE's headers and configuration exactly as the plug-in compiles them, without the plug-in's Source root.
+  target_include_directories(tinplate_${layer} PRIVATE "${root}"
+    "$<FILTER:$<TARGET_PROPERTY:Tinplate,INCLUDE_DIRECTORIES>,EXCLUDE,/Source$>")
+  target_compile_definitions(tinplate_${layer} PRIVATE $<TARGET_PROPERTY:Tinplate,COMPILE_DEFINITIONS>)
+  target_compile_options(tinplate_${layer} PRIVATE $<TARGET_PROPERTY:Tinplate,COMPILE_OPTIONS>)
+  target_compile_features(tinplate_${layer} PRIVATE cxx_std_17)
+  get_target_property(visibility Tinplate CXX_VISIBILITY_PRESET)
+  get_target_property(inlinesHidden Tinplate VISIBILITY_INLINES_HIDDEN)
+  set_target_properties(tinplate_${layer} PROPERTIES CXX_VISIBILITY_PRESET "${visibility}"
+                                                     VISIBILITY_INLINES_HIDDEN "${inlinesHidden}")
+  target_sources(Tinplate PRIVATE $<TARGET_OBJECTS:tinplate_${layer}>)
+endfunction()
+
+tinplate_add_layer(core)
+tinplate_add_layer(engine core)
+tinplate_add_layer(presets core)
+# The factory bank is compiled in: its header is generated before the presets compile.
+if(TARGET TinplateResources)
+  add_dependencies(tinplate_presets TinplateResources)
+endif()
