@@ -12,7 +12,7 @@ namespace tinplate
 {
 namespace
 {
-constexpr int kTicks = 60;
+constexpr int kTicks = kMessageTicks;
 constexpr float kDimmed = 0.35f;
 
 void setArt (juce::Component& c, const char* art, const char* offArt = nullptr)
@@ -61,7 +61,7 @@ int steppedModulator (int k, int direction, const BlendModeRow& mode) noexcept
 }
 
 //==============================================================================
-ModulatorSection::ModulatorSection (FerruleAudioProcessor& p, PanelHost& h)
+ModulatorSection::ModulatorSection (FerruleAudioProcessor& p, PanelHost& h, const Looks& looks)
     : processor (p), parameters (p.getParameterState()), host (h)
 {
     buildControls();
@@ -69,6 +69,16 @@ ModulatorSection::ModulatorSection (FerruleAudioProcessor& p, PanelHost& h)
     rebuildDestinationList();
     bindSelected();
     refreshSteps();
+
+    for (auto* b : { &destPrev, &destNext, &shiftLeft, &shiftRight })
+        b->setLookAndFeel (&looks.arrows);
+    depthKnob.setLookAndFeel (&looks.flatKnobs);
+    smoothingKnob.setLookAndFeel (&looks.flatKnobs);
+    barsList.setLookAndFeel (&looks.noArrowCombo);
+    divList.setLookAndFeel (&looks.noArrowCombo);
+    for (auto* c : controls())
+        addAndMakeVisible (c);
+    showTiming();
 }
 
 ModulatorSection::~ModulatorSection()
@@ -79,9 +89,11 @@ ModulatorSection::~ModulatorSection()
     syncAttachment.reset();
     barsAttachment.reset();
     divAttachment.reset();
-    depthAttachment.reset();
-    smoothingAttachment.reset();
+    depthKnob.detach();
+    smoothingKnob.detach();
     rateAttachment.reset();
+    for (auto* c : controls())
+        c->setLookAndFeel (nullptr);
 }
 
 std::vector<juce::Component*> ModulatorSection::controls()
@@ -185,10 +197,11 @@ void ModulatorSection::buildControls()
         host.showStatus (composeHelpLine ("Rate: " + rateText (v) + " Hz", "modRate"), kTicks);
     };
 
-    for (auto [knob, label, text, art] : { std::tuple { &depthKnob, &depthLabel, "Depth", "depth_png" },
-                                           std::tuple { &smoothingKnob, &smoothingLabel, "Smoothing", "smoothing_png" } })
+    // The knobs follow the modulator on show: bindSelected() attaches them to its parameters.
+    for (auto [knob, label, text, art, helpKey] :
+         { std::tuple { &depthKnob, &depthLabel, "Depth", "depth_png", "modDepth" },
+           std::tuple { &smoothingKnob, &smoothingLabel, "Smoothing", "smoothing_png", "smoothing" } })
     {
-        knob->setMouseDragSensitivity (120);
         knob->setRange (0.0, 100.0, 1.0);
         knob->setTextValueSuffix ("%");
         auto& props = knob->getProperties();
@@ -198,16 +211,10 @@ void ModulatorSection::buildControls()
         label->setText (text, juce::dontSendNotification);
         label->setJustificationType (juce::Justification::centredRight);
         label->setBorderSize ({ 1, 5, 1, 5 });
+        const juce::String name (text);
+        knob->reportChanges (host, [name] (double value) { return name + ": " + juce::String ((int) value) + "%"; }, helpKey);
+        knob->describe (text, helpKey);
     }
-    depthKnob.onValueChange = [this] {
-        if (depthKnob.isMouseOverOrDragging (true))
-            host.showStatus (composeHelpLine ("Depth: " + juce::String ((int) depthKnob.getValue()) + "%", "modDepth"), kTicks);
-    };
-    smoothingKnob.onValueChange = [this] {
-        if (smoothingKnob.isMouseOverOrDragging (true))
-            host.showStatus (composeHelpLine ("Smoothing: " + juce::String ((int) smoothingKnob.getValue()) + "%", "smoothing"),
-                             kTicks);
-    };
 
     stepView.setStepDescription ("Drag up or down to set a step; drag sideways to draw several; double-click resets a step to zero.");
     stepView.onStepChanged = [this] (int i, float v) {
@@ -233,67 +240,86 @@ void ModulatorSection::buildControls()
     describe (barsList, "Bars", "action.length");
     describe (divList, "Div", "action.length");
     describe (rateStepper, "Rate", "modRate");
-    describe (depthKnob, "Depth", "modDepth");
-    describe (smoothingKnob, "Smoothing", "smoothing");
 }
 
-void ModulatorSection::addTo (juce::Component& panel, juce::LookAndFeel& arrows, juce::LookAndFeel& flatKnobs,
-                              juce::LookAndFeel& noArrowCombo)
+void ModulatorSection::addEditorHoverListener (juce::MouseListener& listener)
 {
-    for (auto* b : { &destPrev, &destNext, &shiftLeft, &shiftRight })
-        b->setLookAndFeel (&arrows);
-    depthKnob.setLookAndFeel (&flatKnobs);
-    smoothingKnob.setLookAndFeel (&flatKnobs);
-    barsList.setLookAndFeel (&noArrowCombo);
-    divList.setLookAndFeel (&noArrowCombo);
-    for (auto* c : controls())
-        panel.addAndMakeVisible (c);
-    showTiming();
+    depthKnob.addMouseListener (&listener, true);
+    stepView.addMouseListener (&listener, true);
 }
 
-void ModulatorSection::setTargetComboLookAndFeel (juce::LookAndFeel* lookAndFeel)
+bool ModulatorSection::isEditorHovered() const
 {
-    destList.setLookAndFeel (lookAndFeel);
+    return stepView.isMouseOver (true) || depthKnob.isMouseOver (true);
 }
 
-void ModulatorSection::place (const PanelLayout& p, bool phone, bool steelArt)
+void ModulatorSection::setStyle (bool phone, bool steelArt) noexcept
 {
-    masterOn.setBounds (p.masterOn);
-    destPrev.setBounds (p.destPrev);
-    destList.setBounds (p.destList);
-    destNext.setBounds (p.destNext);
-    modOn.setBounds (p.modOn);
-    shiftLeft.setBounds (p.shiftLeft);
-    shiftRight.setBounds (p.shiftRight);
-    flipButton.setBounds (p.flip);
-    clearButton.setBounds (p.clear);
-    shapeButton.setBounds (p.shape);
-    modRandom.setBounds (p.modRandom);
-    stepView.setBounds (p.stepView);
-    syncButton.setBounds (p.sync);
-    barsLabel.setBounds (p.barsLabel);
-    barsList.setBounds (p.barsList);
-    divLabel.setBounds (p.divLabel);
-    divList.setBounds (p.divList);
+    phoneLayout = phone;
+    steelArtLayout = steelArt;
+}
+
+void ModulatorSection::setTargetComboLookAndFeel (juce::LookAndFeel* look)
+{
+    destList.setLookAndFeel (look);
+}
+
+juce::Rectangle<int> ModulatorSection::rateStepperArea (const PanelLayout& p)
+{
     // A free-running modulator shows its rate where the length controls stand.
-    rateLabel.setBounds (p.barsLabel.withWidth (40));
-    rateStepper.setBounds (rateLabel.getRight(), p.barsList.getY(), 112, p.barsList.getHeight());
-    smoothingKnob.setBounds (p.smoothingKnob);
-    smoothingLabel.setBounds (p.smoothingLabel);
-    depthKnob.setBounds (p.depthKnob);
-    depthLabel.setBounds (p.depthLabel);
+    const auto rateLabel = p.barsLabel.withWidth (40);
+    return { rateLabel.getRight(), p.barsList.getY(), 112, p.barsList.getHeight() };
+}
 
-    const juce::BorderSize<int> labelBorder = phone ? juce::BorderSize<int> { 1, 2, 1, 2 } : juce::BorderSize<int> { 1, 5, 1, 5 };
+juce::Rectangle<int> ModulatorSection::areaIn (const PanelLayout& p) const
+{
+    auto area = p.section (PanelSection::modulator).getUnion (rateStepperArea (p));
+    for (const auto& r : { p.masterOn, p.destPrev, p.destList, p.destNext, p.modOn, p.shiftLeft, p.shiftRight, p.flip,
+                           p.clear, p.shape, p.modRandom, p.stepView, p.sync, p.barsLabel, p.barsList, p.divLabel,
+                           p.divList, p.smoothingKnob, p.smoothingLabel, p.depthKnob, p.depthLabel })
+        area = area.getUnion (r);
+    return area;
+}
+
+void ModulatorSection::layOut (const PanelLayout& p)
+{
+    masterOn.setBounds (local (p.masterOn));
+    destPrev.setBounds (local (p.destPrev));
+    destList.setBounds (local (p.destList));
+    destNext.setBounds (local (p.destNext));
+    modOn.setBounds (local (p.modOn));
+    shiftLeft.setBounds (local (p.shiftLeft));
+    shiftRight.setBounds (local (p.shiftRight));
+    flipButton.setBounds (local (p.flip));
+    clearButton.setBounds (local (p.clear));
+    shapeButton.setBounds (local (p.shape));
+    modRandom.setBounds (local (p.modRandom));
+    stepView.setBounds (local (p.stepView));
+    syncButton.setBounds (local (p.sync));
+    barsLabel.setBounds (local (p.barsLabel));
+    barsList.setBounds (local (p.barsList));
+    divLabel.setBounds (local (p.divLabel));
+    divList.setBounds (local (p.divList));
+    rateLabel.setBounds (local (p.barsLabel.withWidth (40)));
+    rateStepper.setBounds (local (rateStepperArea (p)));
+    smoothingKnob.setBounds (local (p.smoothingKnob));
+    smoothingLabel.setBounds (local (p.smoothingLabel));
+    depthKnob.setBounds (local (p.depthKnob));
+    depthLabel.setBounds (local (p.depthLabel));
+
+    const juce::BorderSize<int> labelBorder = phoneLayout ? juce::BorderSize<int> { 1, 2, 1, 2 }
+                                                          : juce::BorderSize<int> { 1, 5, 1, 5 };
     for (auto* label : { &barsLabel, &divLabel, &rateLabel, &depthLabel, &smoothingLabel })
         label->setBorderSize (labelBorder);
 
-    if (steelArt)
+    // The steel art's thumbs are placed in the panel's coordinates of the design.
+    if (steelArtLayout)
         stepView.setArtOffsets (50.9f - (float) p.stepView.getX(), 41.17f, 461.0f - (float) p.stepView.getY());
     else
         stepView.setArtOffsets (0.0f, 0.0f, 0.0f);
 }
 
-void ModulatorSection::setVisible (bool shouldShow)
+void ModulatorSection::setControlsVisible (bool shouldShow)
 {
     sectionVisible = shouldShow;
     for (auto* c : controls())
@@ -355,8 +381,8 @@ void ModulatorSection::bindSelected()
     syncAttachment.reset();
     barsAttachment.reset();
     divAttachment.reset();
-    smoothingAttachment.reset();
-    depthAttachment.reset();
+    smoothingKnob.detach();
+    depthKnob.detach();
     rateAttachment.reset();
 
     const int k = selectedModulator;
@@ -399,10 +425,8 @@ void ModulatorSection::bindSelected()
         divAttachment = std::make_unique<ChoiceAttachment> (*div, divList, undo);
         divAttachment->onUserChange = lengthChanged;
     }
-    if (auto* smooth = parameters.getParameter (modControlId (k, ModControl::smoothing)))
-        smoothingAttachment = std::make_unique<juce::SliderParameterAttachment> (*smooth, smoothingKnob, undo);
-    if (auto* depth = parameters.getParameter (modDepthId (k)))
-        depthAttachment = std::make_unique<juce::SliderParameterAttachment> (*depth, depthKnob, undo);
+    smoothingKnob.attach (parameters, modControlId (k, ModControl::smoothing));
+    depthKnob.attach (parameters, modDepthId (k));
     if (auto* rate = parameters.getParameter (modControlId (k, ModControl::rate)))
     {
         rateAttachment = std::make_unique<juce::ParameterAttachment> (

@@ -2,9 +2,11 @@
 
 #include "core/ModeRegistry.h"
 #include "editor/StepperControl.h"
+#include "editor/panel/AttachedKnob.h"
 #include "editor/panel/ControlAttachments.h"
 #include "editor/panel/PanelHost.h"
 #include "editor/panel/PanelLayout.h"
+#include "editor/panel/PanelSectionComponent.h"
 #include "editor/panel/StepPatterns.h"
 #include "editor/panel/StepSequencerComponent.h"
 
@@ -27,17 +29,26 @@ int steppedModulator (int k, int direction, const BlendModeRow& mode) noexcept;
 
 /** The MODULATOR section: chooses the modulator on show, binds its switches, timing, depth and
     smoothing, edits its steps through the step view and runs the pattern actions. */
-class ModulatorSection
+class ModulatorSection : public PanelSectionComponent
 {
 public:
-    ModulatorSection (FerruleAudioProcessor&, PanelHost&);
-    ~ModulatorSection();
+    struct Looks
+    {
+        juce::LookAndFeel& arrows;
+        juce::LookAndFeel& flatKnobs;
+        juce::LookAndFeel& noArrowCombo;
+    };
 
-    /** Adds every control to the panel; the panel listens to the step view and Depth for its rings. */
-    void addTo (juce::Component& panel, juce::LookAndFeel& arrows, juce::LookAndFeel& flatKnobs,
-                juce::LookAndFeel& noArrowCombo);
-    void place (const PanelLayout&, bool phone, bool steelArt);
-    void setVisible (bool shouldShow);
+    ModulatorSection (FerruleAudioProcessor&, PanelHost&, const Looks&);
+    ~ModulatorSection() override;
+
+    /** Lets a listener follow the pointer over the step view and Depth (the panel's modulation rings). */
+    void addEditorHoverListener (juce::MouseListener&);
+    /** The step view or Depth is under the pointer: the rings show the band of the modulator on show. */
+    bool isEditorHovered() const;
+    /** Layout variants: the phone's narrower label borders, the steel art's thumbs over the step view. */
+    void setStyle (bool phone, bool steelArt) noexcept;
+    void setControlsVisible (bool shouldShow);
     void setTargetComboLookAndFeel (juce::LookAndFeel*);
 
     //==============================================================================
@@ -69,22 +80,27 @@ public:
     /** Random's modulator pass: switches a spice-dependent set of modulators on with fresh patterns. */
     void randomizeModulators (juce::Random&);
 
-    int shapeCounter = 0;
-
     //==============================================================================
-    // Controls, reachable by the panel and by tests.
-    juce::TextButton masterOn { "On" }, destPrev { "<" }, destNext { ">" }, modOn { "Off" }, shiftLeft { "<" },
-        shiftRight { ">" }, flipButton { "Flip" }, clearButton { "Clear" }, shapeButton { "Shape" },
-        modRandom { "Random" }, syncButton { "Sync" };
-    FR::PanelComboBox destList, barsList, divList;
-    juce::Label barsLabel, divLabel, rateLabel;
-    StepperControl rateStepper;
-    juce::Slider depthKnob { juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox },
-        smoothingKnob { juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox };
-    juce::Label depthLabel, smoothingLabel;
-    StepSequencerComponent stepView;
+    // The controls, for tests and the gallery.
+    juce::Button& masterOnControl() noexcept { return masterOn; }
+    juce::Button& modOnControl() noexcept { return modOn; }
+    juce::Button& destNextControl() noexcept { return destNext; }
+    FR::PanelComboBox& destListControl() noexcept { return destList; }
+    juce::Button& shiftControl (int direction) noexcept { return direction < 0 ? shiftLeft : shiftRight; }
+    juce::Button& flipControl() noexcept { return flipButton; }
+    juce::Button& clearControl() noexcept { return clearButton; }
+    juce::Button& shapeControl() noexcept { return shapeButton; }
+    juce::Button& modRandomControl() noexcept { return modRandom; }
+    juce::Button& syncControl() noexcept { return syncButton; }
+    FR::PanelComboBox& barsControl() noexcept { return barsList; }
+    StepperControl& rateControl() noexcept { return rateStepper; }
+    juce::Label& rateLabelControl() noexcept { return rateLabel; }
+    AttachedKnob& depthControl() noexcept { return depthKnob; }
+    StepSequencerComponent& stepViewControl() noexcept { return stepView; }
 
-    std::vector<juce::Component*> controls();
+protected:
+    juce::Rectangle<int> areaIn (const PanelLayout&) const override;
+    void layOut (const PanelLayout&) override;
 
 private:
     const BlendModeRow& currentMode() const;
@@ -97,17 +113,30 @@ private:
     void showTiming();
     void buildControls();
     void endRateGesture();
+    std::vector<juce::Component*> controls();
+    static juce::Rectangle<int> rateStepperArea (const PanelLayout&);
 
     FerruleAudioProcessor& processor;
     juce::AudioProcessorValueTreeState& parameters;
     PanelHost& host;
 
+    juce::TextButton masterOn { "On" }, destPrev { "<" }, destNext { ">" }, modOn { "Off" }, shiftLeft { "<" },
+        shiftRight { ">" }, flipButton { "Flip" }, clearButton { "Clear" }, shapeButton { "Shape" },
+        modRandom { "Random" }, syncButton { "Sync" };
+    FR::PanelComboBox destList, barsList, divList;
+    juce::Label barsLabel, divLabel, rateLabel;
+    StepperControl rateStepper;
+    AttachedKnob depthKnob, smoothingKnob;
+    juce::Label depthLabel, smoothingLabel;
+    StepSequencerComponent stepView;
+
     int selectedModulator = 0;
+    int shapeCounter = 0;
     bool sectionVisible = true;
+    bool phoneLayout = false, steelArtLayout = false;
 
     std::unique_ptr<ToggleAttachment> masterAttachment, onAttachment, syncAttachment;
     std::unique_ptr<ChoiceAttachment> barsAttachment, divAttachment;
-    std::unique_ptr<juce::SliderParameterAttachment> depthAttachment, smoothingAttachment;
     std::unique_ptr<juce::ParameterAttachment> rateAttachment;
     bool rateGestureOpen = false;
 
