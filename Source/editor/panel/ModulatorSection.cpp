@@ -62,7 +62,7 @@ int steppedModulator (int k, int direction, const BlendModeRow& mode) noexcept
 
 //==============================================================================
 ModulatorSection::ModulatorSection (FerruleAudioProcessor& p, PanelHost& h, const Looks& looks)
-    : processor (p), parameters (p.getParameterState()), host (h)
+    : processor (p), parameters (p.getParameterState()), host (h), steps (p, h, looks.arrows)
 {
     buildControls();
     selectedModulator = modulatorAvailable (3, currentMode()) ? 3 : 0;
@@ -70,7 +70,7 @@ ModulatorSection::ModulatorSection (FerruleAudioProcessor& p, PanelHost& h, cons
     bindSelected();
     refreshSteps();
 
-    for (auto* b : { &destPrev, &destNext, &shiftLeft, &shiftRight })
+    for (auto* b : { &destPrev, &destNext })
         b->setLookAndFeel (&looks.arrows);
     depthKnob.setLookAndFeel (&looks.flatKnobs);
     smoothingKnob.setLookAndFeel (&looks.flatKnobs);
@@ -98,9 +98,8 @@ ModulatorSection::~ModulatorSection()
 
 std::vector<juce::Component*> ModulatorSection::controls()
 {
-    return { &masterOn, &destPrev, &destList, &destNext, &modOn, &shiftLeft, &shiftRight, &flipButton, &clearButton,
-             &shapeButton, &modRandom, &syncButton, &barsLabel, &barsList, &divLabel, &divList, &rateLabel,
-             &rateStepper, &depthKnob, &depthLabel, &smoothingKnob, &smoothingLabel, &stepView };
+    return { &masterOn, &destPrev, &destList, &destNext, &modOn, &steps, &modRandom, &syncButton, &barsLabel, &barsList,
+             &divLabel, &divList, &rateLabel, &rateStepper, &depthKnob, &depthLabel, &smoothingKnob, &smoothingLabel };
 }
 
 void ModulatorSection::buildControls()
@@ -111,11 +110,6 @@ void ModulatorSection::buildControls()
     modOn.getProperties().set (FR::key::buttonArtHeight, 0.93);
     setArt (destPrev, "target_previous_png");
     setArt (destNext, "target_next_png");
-    setArt (shiftLeft, "shift_left_png");
-    setArt (shiftRight, "shift_right_png");
-    setArt (flipButton, "flip_png");
-    setArt (clearButton, "clear_png");
-    setArt (shapeButton, "shape_png");
     setArt (modRandom, "random_png");
     syncButton.getProperties().set (FR::key::buttonArt, "sync_png");
     syncButton.getProperties().set (FR::key::buttonArtText, "Sync");
@@ -149,11 +143,7 @@ void ModulatorSection::buildControls()
         host.openDropdown (destList, std::move (items), true);
     };
 
-    shiftLeft.onClick = [this] { shiftSteps (-1); };
-    shiftRight.onClick = [this] { shiftSteps (1); };
-    flipButton.onClick = [this] { flipSteps(); };
-    clearButton.onClick = [this] { clearSteps(); };
-    shapeButton.onClick = [this] { applyNextShape(); };
+    steps.onShapeWritten = [this] { switchSelectedOn(); };
     modRandom.onClick = [this] { randomizeSelected (juce::Random::getSystemRandom()); };
 
     const juce::StringArray bars { "1", "2", "3", "4", "5", "6", "8", "12", "16" };
@@ -216,12 +206,6 @@ void ModulatorSection::buildControls()
         knob->describe (text, helpKey);
     }
 
-    stepView.setStepDescription ("Drag up or down to set a step; drag sideways to draw several; double-click resets a step to zero.");
-    stepView.onStepChanged = [this] (int i, float v) {
-        processor.setStep (selectedModulator, i, v);
-        host.showStatus (stepMessage (i, v, selectedModulator == 0), kTicks);
-    };
-
     describe (masterOn, "Modulators", "action.modsOn");
     describe (destPrev, "Previous modulator", "action.editModulator");
     describe (destNext, "Next modulator", "action.editModulator");
@@ -230,11 +214,6 @@ void ModulatorSection::buildControls()
     destPrev.setDescription ("Edits the modulator before this one.");
     destNext.setDescription ("Edits the modulator after this one.");
     describe (modOn, "Modulator on", "action.modOn");
-    describe (shiftLeft, "Shift steps left", "action.shiftLeft");
-    describe (shiftRight, "Shift steps right", "action.shiftRight");
-    describe (flipButton, "Flip", "action.flipSteps");
-    describe (clearButton, "Clear", "action.clearSteps");
-    describe (shapeButton, "Shape", "action.shape");
     describe (modRandom, "Random modulator", "action.randomizeModulator");
     describe (syncButton, "Sync", "action.modSync");
     describe (barsList, "Bars", "action.length");
@@ -245,18 +224,18 @@ void ModulatorSection::buildControls()
 void ModulatorSection::addEditorHoverListener (juce::MouseListener& listener)
 {
     depthKnob.addMouseListener (&listener, true);
-    stepView.addMouseListener (&listener, true);
+    steps.view().addMouseListener (&listener, true);
 }
 
 bool ModulatorSection::isEditorHovered() const
 {
-    return stepView.isMouseOver (true) || depthKnob.isMouseOver (true);
+    return steps.view().isMouseOver (true) || depthKnob.isMouseOver (true);
 }
 
 void ModulatorSection::setStyle (bool phone, bool steelArt) noexcept
 {
     phoneLayout = phone;
-    steelArtLayout = steelArt;
+    steps.setSteelArt (steelArt);
 }
 
 void ModulatorSection::setTargetComboLookAndFeel (juce::LookAndFeel* look)
@@ -288,13 +267,8 @@ void ModulatorSection::layOut (const PanelLayout& p)
     destList.setBounds (local (p.destList));
     destNext.setBounds (local (p.destNext));
     modOn.setBounds (local (p.modOn));
-    shiftLeft.setBounds (local (p.shiftLeft));
-    shiftRight.setBounds (local (p.shiftRight));
-    flipButton.setBounds (local (p.flip));
-    clearButton.setBounds (local (p.clear));
-    shapeButton.setBounds (local (p.shape));
+    steps.place (p);
     modRandom.setBounds (local (p.modRandom));
-    stepView.setBounds (local (p.stepView));
     syncButton.setBounds (local (p.sync));
     barsLabel.setBounds (local (p.barsLabel));
     barsList.setBounds (local (p.barsList));
@@ -311,19 +285,15 @@ void ModulatorSection::layOut (const PanelLayout& p)
                                                           : juce::BorderSize<int> { 1, 5, 1, 5 };
     for (auto* label : { &barsLabel, &divLabel, &rateLabel, &depthLabel, &smoothingLabel })
         label->setBorderSize (labelBorder);
-
-    // The steel art's thumbs are placed in the panel's coordinates of the design.
-    if (steelArtLayout)
-        stepView.setArtOffsets (50.9f - (float) p.stepView.getX(), 41.17f, 461.0f - (float) p.stepView.getY());
-    else
-        stepView.setArtOffsets (0.0f, 0.0f, 0.0f);
 }
 
 void ModulatorSection::setControlsVisible (bool shouldShow)
 {
     sectionVisible = shouldShow;
     for (auto* c : controls())
-        c->setVisible (shouldShow);
+        if (c != &steps)
+            c->setVisible (shouldShow);
+    steps.setControlsVisible (shouldShow);
     showTiming();
 }
 
@@ -472,14 +442,12 @@ void ModulatorSection::selectFirstActiveModulator()
 
 void ModulatorSection::refreshSteps()
 {
-    for (int i = 0; i < kNumSteps; ++i)
-        stepView.setStep (i, processor.getStep (selectedModulator, i));
-    stepView.repaint();
+    steps.showModulator (selectedModulator);
 }
 
 void ModulatorSection::setPlayhead (double phase)
 {
-    stepView.setPlayheadPosition (phase);
+    steps.setPlayhead (phase);
 }
 
 void ModulatorSection::refresh()
@@ -497,10 +465,10 @@ void ModulatorSection::refresh()
     for (auto* c : { static_cast<juce::Component*> (&destList), static_cast<juce::Component*> (&destPrev),
                      static_cast<juce::Component*> (&destNext), static_cast<juce::Component*> (&modOn) })
         c->setAlpha (masterAlpha);
-    for (auto* c : std::initializer_list<juce::Component*> { &stepView, &shiftLeft, &shiftRight, &flipButton, &clearButton,
-                                                             &shapeButton, &modRandom, &depthKnob, &depthLabel,
-                                                             &smoothingKnob, &smoothingLabel, &barsList, &barsLabel,
-                                                             &divList, &divLabel, &syncButton, &rateStepper, &rateLabel })
+    steps.setControlsAlpha (editAlpha);
+    for (auto* c : std::initializer_list<juce::Component*> { &modRandom, &depthKnob, &depthLabel, &smoothingKnob,
+                                                             &smoothingLabel, &barsList, &barsLabel, &divList, &divLabel,
+                                                             &syncButton, &rateStepper, &rateLabel })
         c->setAlpha (editAlpha);
 }
 
@@ -515,22 +483,6 @@ void ModulatorSection::showTiming()
 }
 
 //==============================================================================
-void ModulatorSection::writeSteps (int m, const StepPattern& pattern)
-{
-    for (int i = 0; i < kNumSteps; ++i)
-    {
-        processor.setStep (m, i, pattern[(size_t) i]);
-        if (m == selectedModulator)
-            stepView.setStep (i, pattern[(size_t) i]);
-    }
-}
-
-void ModulatorSection::writeSelectedSteps (const StepPattern& pattern, const juce::String& message, const juce::String& key)
-{
-    writeSteps (selectedModulator, pattern);
-    host.showStatus (composeHelpLine (message, key), kTicks);
-}
-
 void ModulatorSection::switchSelectedOn()
 {
     // As a click would, but now: JUCE's triggerClick() only posts one.
@@ -538,39 +490,6 @@ void ModulatorSection::switchSelectedOn()
         return;
     modOn.setToggleState (true, juce::dontSendNotification);
     modOn.onClick();
-}
-
-void ModulatorSection::clearSteps()
-{
-    writeSelectedSteps ({}, "Steps cleared", "action.clearSteps");
-}
-
-void ModulatorSection::shiftSteps (int direction)
-{
-    StepPattern old {};
-    for (int i = 0; i < kNumSteps; ++i)
-        old[(size_t) i] = stepView.getStep (i);
-    if (direction < 0)
-        writeSelectedSteps (shiftedLeft (old), "Steps shifted left", "action.shiftLeft");
-    else
-        writeSelectedSteps (shiftedRight (old), "Steps shifted right", "action.shiftRight");
-}
-
-void ModulatorSection::flipSteps()
-{
-    StepPattern old {};
-    for (int i = 0; i < kNumSteps; ++i)
-        old[(size_t) i] = stepView.getStep (i);
-    writeSelectedSteps (flipped (old), "Pattern flipped", "action.flipSteps");
-}
-
-void ModulatorSection::applyNextShape()
-{
-    const auto shape = stepShape (shapeCounter);
-    shapeCounter = (shapeCounter + 1) % kNumStepShapes;
-    writeSteps (selectedModulator, shape.steps);
-    switchSelectedOn();
-    host.showStatus (composeHelpLine ("Shape: " + juce::String (shape.name), "action.shape"), kTicks);
 }
 
 void ModulatorSection::randomizeSelected (juce::Random& random)
@@ -593,7 +512,7 @@ void ModulatorSection::chooseSmoothingShape (int index)
 
 void ModulatorSection::generatePattern (int m, int category, juce::Random& random)
 {
-    writeSteps (m, randomiser::patternOfKind (randomiser::pickPatternKind (category, random), random));
+    steps.writeSteps (m, randomiser::patternOfKind (randomiser::pickPatternKind (category, random), random));
     randomizeLengthAndSmoothing (m, category, random);
 }
 

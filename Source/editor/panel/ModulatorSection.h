@@ -7,8 +7,8 @@
 #include "editor/panel/PanelHost.h"
 #include "editor/panel/PanelLayout.h"
 #include "editor/panel/PanelSectionComponent.h"
+#include "editor/panel/StepEditor.h"
 #include "editor/panel/StepPatterns.h"
-#include "editor/panel/StepSequencerComponent.h"
 
 #include <array>
 #include <memory>
@@ -27,8 +27,9 @@ juce::String destinationLabel (int k, const BlendModeRow& mode);
 /** Next available modulator from k in the priority order, stepping by direction and wrapping. */
 int steppedModulator (int k, int direction, const BlendModeRow& mode) noexcept;
 
-/** The MODULATOR section: chooses the modulator on show, binds its switches, timing, depth and
-    smoothing, edits its steps through the step view and runs the pattern actions. */
+/** The MODULATOR section: chooses the modulator on show and binds its switches, timing, depth and smoothing;
+    its steps are edited in the step editor inside it. Random gives the modulator on show a fresh pattern,
+    length and smoothing. */
 class ModulatorSection : public PanelSectionComponent
 {
 public:
@@ -64,11 +65,6 @@ public:
     /** Texts and dimming from the switches. */
     void refresh();
 
-    // Pattern actions on the modulator on show.
-    void clearSteps();
-    void shiftSteps (int direction);
-    void flipSteps();
-    void applyNextShape();
     void randomizeSelected (juce::Random&);
 
     /** Smoothing shape from the settings view: sets it and says what it is. */
@@ -86,17 +82,17 @@ public:
     juce::Button& modOnControl() noexcept { return modOn; }
     juce::Button& destNextControl() noexcept { return destNext; }
     FR::PanelComboBox& destListControl() noexcept { return destList; }
-    juce::Button& shiftControl (int direction) noexcept { return direction < 0 ? shiftLeft : shiftRight; }
-    juce::Button& flipControl() noexcept { return flipButton; }
-    juce::Button& clearControl() noexcept { return clearButton; }
-    juce::Button& shapeControl() noexcept { return shapeButton; }
+    juce::Button& shiftControl (int direction) noexcept { return steps.shiftControl (direction); }
+    juce::Button& flipControl() noexcept { return steps.flipControl(); }
+    juce::Button& clearControl() noexcept { return steps.clearControl(); }
+    juce::Button& shapeControl() noexcept { return steps.shapeControl(); }
     juce::Button& modRandomControl() noexcept { return modRandom; }
     juce::Button& syncControl() noexcept { return syncButton; }
     FR::PanelComboBox& barsControl() noexcept { return barsList; }
     StepperControl& rateControl() noexcept { return rateStepper; }
     juce::Label& rateLabelControl() noexcept { return rateLabel; }
     AttachedKnob& depthControl() noexcept { return depthKnob; }
-    StepSequencerComponent& stepViewControl() noexcept { return stepView; }
+    StepSequencerComponent& stepViewControl() noexcept { return steps.view(); }
 
 protected:
     juce::Rectangle<int> areaIn (const PanelLayout&) const override;
@@ -107,8 +103,6 @@ private:
     float spice() const;
     bool isOn (const juce::String& parameterId) const;
     void bindSelected();
-    void writeSteps (int m, const StepPattern&);
-    void writeSelectedSteps (const StepPattern&, const juce::String& message, const juce::String& key);
     void switchSelectedOn();
     void showTiming();
     void buildControls();
@@ -120,20 +114,18 @@ private:
     juce::AudioProcessorValueTreeState& parameters;
     PanelHost& host;
 
-    juce::TextButton masterOn { "On" }, destPrev { "<" }, destNext { ">" }, modOn { "Off" }, shiftLeft { "<" },
-        shiftRight { ">" }, flipButton { "Flip" }, clearButton { "Clear" }, shapeButton { "Shape" },
-        modRandom { "Random" }, syncButton { "Sync" };
+    juce::TextButton masterOn { "On" }, destPrev { "<" }, destNext { ">" }, modOn { "Off" }, modRandom { "Random" },
+        syncButton { "Sync" };
     FR::PanelComboBox destList, barsList, divList;
     juce::Label barsLabel, divLabel, rateLabel;
     StepperControl rateStepper;
     AttachedKnob depthKnob, smoothingKnob;
     juce::Label depthLabel, smoothingLabel;
-    StepSequencerComponent stepView;
+    StepEditor steps;
 
     int selectedModulator = 0;
-    int shapeCounter = 0;
     bool sectionVisible = true;
-    bool phoneLayout = false, steelArtLayout = false;
+    bool phoneLayout = false;
 
     std::unique_ptr<ToggleAttachment> masterAttachment, onAttachment, syncAttachment;
     std::unique_ptr<ChoiceAttachment> barsAttachment, divAttachment;
