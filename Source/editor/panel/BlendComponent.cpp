@@ -22,34 +22,18 @@ juce::Font titleFont()
 
 } // namespace
 
-std::vector<DropdownPanel::Item> dropdownItemsOf (juce::ComboBox& combo)
-{
-    std::vector<DropdownPanel::Item> items;
-    for (juce::PopupMenu::MenuItemIterator it (*combo.getRootMenu()); it.next();)
-    {
-        const auto& item = it.getItem();
-        if (item.isSectionHeader)
-            items.push_back ({ item.text, 0, true, false });
-        else if (item.itemID != 0)
-            items.push_back ({ item.text, item.itemID, item.isEnabled, false });
-    }
-    return items;
-}
-
 //==============================================================================
 BlendComponent::BlendComponent (FerruleAudioProcessor& p)
     : processor (p), parameters (p.getParameterState()), skin (FR::SkeuomorphicSkin::acquire()),
-      mode (p.getParameterState(), *this, arrowLookAndFeel, roundedComboLookAndFeel, flatDotLookAndFeel),
-      topBar (p, *this, { arrowLookAndFeel, roundedComboLookAndFeel, gearLookAndFeel, flatDotLookAndFeel }),
-      levels (p.getParameterState(), *this, flatDotLookAndFeel),
-      chain (p.getParameterState(), *this, flatDotLookAndFeel),
-      modulator (p, *this, { arrowLookAndFeel, flatDotLookAndFeel, noArrowComboLookAndFeel })
+      mode (p.getParameterState(), *this, looks.arrows, looks.roundedCombo, looks.flatDot),
+      topBar (p, *this, { looks.arrows, looks.roundedCombo, looks.gear, looks.flatDot }),
+      levels (p.getParameterState(), *this, looks.flatDot),
+      chain (p.getParameterState(), *this, looks.flatDot),
+      modulator (p, *this, { looks.arrows, looks.flatDot, looks.noArrowCombo })
 {
-    arrowLookAndFeel.setSkin (skin);
-    gearLookAndFeel.setSkin (skin);
-    flatDotLookAndFeel.setSkin (skin);
+    looks.setSkin (skin);
 
-    // Stacked as the controls were added before the sections were components, so everything paints as it did.
+    // The sections paint in this order; the settings page lies over the mode dials and under the rest, which it hides.
     addAndMakeVisible (mode);
     mode.addHoverListener (*this);
     addAndMakeVisible (topBar);
@@ -234,28 +218,10 @@ void BlendComponent::applyTheme()
 {
     const auto& s = scheme();
     const bool art = drawsArt();
-    for (FR::SchemeHolder* holder : { static_cast<FR::SchemeHolder*> (&arrowLookAndFeel),
-                                      static_cast<FR::SchemeHolder*> (&gearLookAndFeel),
-                                      static_cast<FR::SchemeHolder*> (&flatDotLookAndFeel) })
-        holder->setScheme (s);
-    for (juce::LookAndFeel_V4* lf : { static_cast<juce::LookAndFeel_V4*> (&arrowLookAndFeel),
-                                      static_cast<juce::LookAndFeel_V4*> (&gearLookAndFeel),
-                                      static_cast<juce::LookAndFeel_V4*> (&flatDotLookAndFeel),
-                                      static_cast<juce::LookAndFeel_V4*> (&noArrowComboLookAndFeel),
-                                      static_cast<juce::LookAndFeel_V4*> (&roundedComboLookAndFeel) })
-        FR::applyScheme (*lf, s);
+    looks.applyScheme (s, skin.get());
 
-    // Chevrons and the gear are drawn in the button text colour; flat while the skin has no images.
-    const auto buttonText = FR::buttonTextColour (s, skin.get());
-    for (juce::LookAndFeel_V4* lf : { static_cast<juce::LookAndFeel_V4*> (&arrowLookAndFeel),
-                                      static_cast<juce::LookAndFeel_V4*> (&gearLookAndFeel) })
-    {
-        lf->setColour (juce::TextButton::textColourOffId, buttonText);
-        lf->setColour (juce::TextButton::textColourOnId, buttonText);
-    }
-
-    modulator.setTargetComboLookAndFeel (s.style == 2 ? static_cast<juce::LookAndFeel*> (&roundedComboLookAndFeel)
-                                                      : static_cast<juce::LookAndFeel*> (&noArrowComboLookAndFeel));
+    modulator.setTargetComboLookAndFeel (s.style == 2 ? static_cast<juce::LookAndFeel*> (&looks.roundedCombo)
+                                                      : static_cast<juce::LookAndFeel*> (&looks.noArrowCombo));
     modulator.refresh();
 
     mode.applyTheme (s, art);
@@ -408,7 +374,7 @@ void BlendComponent::setSettingsOpen (bool open)
         configureSettingsView();
     }
     settingsView.setVisible (open);
-    gearLookAndFeel.labelMode = open;
+    looks.gear.labelMode = open;
     topBar.describeSettingsButton (open);
     resized(); // "Back" needs a wider button than the gear
     updateForMode();

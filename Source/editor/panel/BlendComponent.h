@@ -115,11 +115,7 @@ private:
     juce::AudioProcessorValueTreeState& parameters;
 
     // Look-and-feels first, so they outlive every control that uses them.
-    ArrowButtonLookAndFeel arrowLookAndFeel;
-    GearButtonLookAndFeel gearLookAndFeel;
-    FlatDotLookAndFeel flatDotLookAndFeel;
-    NoArrowComboLookAndFeel noArrowComboLookAndFeel;
-    RoundedComboLookAndFeel roundedComboLookAndFeel;
+    PanelLooks looks;
     std::shared_ptr<FR::SkeuomorphicSkin> skin;
 
     // The sections, in the order they are stacked (their controls never overlap).
