@@ -30,6 +30,11 @@ void PanelSectionComponent::resized()
     layOut (layout);
 }
 
+std::unique_ptr<juce::AccessibilityHandler> PanelSectionComponent::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::ignored);
+}
+
 //==============================================================================
 namespace
 {

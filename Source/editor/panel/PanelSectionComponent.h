@@ -28,6 +28,8 @@ public:
     void place (const PanelLayout&);
 
     void resized() override;
+    /** Screen readers skip the section itself and reach its controls as the panel's own. */
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
 protected:
     /** The union of every rectangle the section's controls take in this layout, in panel coordinates. */
