@@ -56,7 +56,6 @@ public:
 
     /** Random: another mode with fresh dials, and with spice some of the chain and the modulators. */
     void randomizeAll (juce::Random&);
-    void spiceChanged();
 
     ModeControls& modeControls() noexcept { return mode; }
     ModulatorSection& modulatorSection() noexcept { return modulator; }
