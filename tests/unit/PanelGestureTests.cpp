@@ -95,11 +95,11 @@ TEST (PanelGestures, MouseEditsReachTheHostAsOneGestureEach)
     auto& mode = panel.modeControls();
     mode.selectItemId (36); // start from Lowpass, whatever the first preset chose
     host.clear();
-    mode.modeCombo.showPopup();
+    mode.modeSelector().showPopup();
     ASSERT_NE (panel.openDropdownPanel(), nullptr);
     panel.openDropdownPanel()->onSelect (33); // Delay
     test::pumpMessages();
-    EXPECT_EQ (mode.modeCombo.getText(), "Delay");
+    EXPECT_EQ (mode.modeSelector().getText(), "Delay");
     const auto modeRecord = host.of (id::mode);
     EXPECT_EQ (modeRecord.begins, 1);
     EXPECT_EQ (modeRecord.changes, 1);
@@ -131,7 +131,7 @@ TEST (PanelGestures, MouseEditsReachTheHostAsOneGestureEach)
     auto* dialOne = processor.getParameterState().getParameter (modControlId (3, ModControl::on));
     dialOne->setValueNotifyingHost (0.0f);
     host.clear();
-    auto& steps = mods.stepView;
+    auto& steps = mods.stepViewControl();
     test::PanelMouse pen (steps);
     pen.down (steps.stepBounds (0).getCentre().withY (10.0f));
     pen.drag (steps.stepBounds (3).getCentre().withY (10.0f));
@@ -141,12 +141,12 @@ TEST (PanelGestures, MouseEditsReachTheHostAsOneGestureEach)
     EXPECT_EQ (host.parametersTouched(), 0u);
 
     // Switches, lists, the depth knob and the step actions each make complete gestures.
-    test::press (mods.modOn);
-    test::press (mods.syncButton);
-    test::press (mods.syncButton);
-    mods.barsList.setSelectedItemIndex (3, juce::sendNotificationSync);
-    test::PanelMouse (mods.depthKnob).dragVertically ({ 15.0f, 15.0f }, 30.0f);
-    test::press (mods.modRandom);
+    test::press (mods.modOnControl());
+    test::press (mods.syncControl());
+    test::press (mods.syncControl());
+    mods.barsControl().setSelectedItemIndex (3, juce::sendNotificationSync);
+    test::PanelMouse (mods.depthControl()).dragVertically ({ 15.0f, 15.0f }, 30.0f);
+    test::press (mods.modRandomControl());
     EXPECT_EQ (host.of (modControlId (3, ModControl::on)).begins, 1);
     EXPECT_EQ (host.of (modControlId (3, ModControl::sync)).begins >= 2, true);
     EXPECT_GE (host.of (modControlId (3, ModControl::bars)).begins, 1);
@@ -156,7 +156,7 @@ TEST (PanelGestures, MouseEditsReachTheHostAsOneGestureEach)
     // The rate stepper of a free-running modulator: a drag on its value, a held button and a click are one
     // gesture each, however many values they run through.
     processor.getParameterState().getParameter (modControlId (3, ModControl::sync))->setValueNotifyingHost (0.0f);
-    auto& rate = mods.rateStepper;
+    auto& rate = mods.rateControl();
     ASSERT_TRUE (rate.isVisible());
     const auto rateId = modControlId (3, ModControl::rate);
     const auto rateNow = [&] { return processor.getParameterState().getRawParameterValue (rateId)->load(); };

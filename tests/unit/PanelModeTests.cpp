@@ -53,7 +53,7 @@ TEST (ModeDialOrder, EveryDialOnceInFamilyOrder)
 
 TEST_F (PanelModes, SelectorListsTheSectionsInDisplayOrder)
 {
-    const auto items = dropdownItemsOf (mode.modeCombo);
+    const auto items = dropdownItemsOf (mode.modeSelector());
     juce::StringArray headings;
     std::vector<int> ids;
     for (const auto& item : items)
@@ -73,23 +73,23 @@ TEST_F (PanelModes, ArrowsWrapAndFollowTheParameter)
 {
     mode.selectItemId (25); // Cloud, the last item
     EXPECT_FLOAT_EQ (raw ("mode"), 27.0f);
-    test::press (mode.modeNext);
-    EXPECT_EQ (mode.modeCombo.getText(), "Soft");
+    test::press (mode.nextButton());
+    EXPECT_EQ (mode.modeSelector().getText(), "Soft");
     EXPECT_FLOAT_EQ (raw ("mode"), 0.0f);
     EXPECT_TRUE (panel.statusText().startsWith ("Mode: Soft"));
-    test::press (mode.modePrev);
-    EXPECT_EQ (mode.modeCombo.getText(), "Cloud");
+    test::press (mode.previousButton());
+    EXPECT_EQ (mode.modeSelector().getText(), "Cloud");
 
     // Parameter to selector: rounded and clamped, and the dials follow.
     setRaw ("mode", 7.0f);
-    EXPECT_EQ (mode.modeCombo.getText(), "Delay");
+    EXPECT_EQ (mode.modeSelector().getText(), "Delay");
     EXPECT_TRUE (panel.knobFor ("dlyTime")->isVisible());
     setRaw ("mode", 40.0f); // an "Unused" choice behaves as the last row
-    EXPECT_EQ (mode.modeCombo.getText(), "Cloud");
+    EXPECT_EQ (mode.modeSelector().getText(), "Cloud");
 
     // An id in no row leaves the parameter alone and shows the engine mode 1 dials, without a message.
     panel.showStatus ({}, 0);
-    mode.modeCombo.addItem ("Stray", 99);
+    mode.modeSelector().addItem ("Stray", 99);
     mode.selectItemId (99);
     EXPECT_FLOAT_EQ (raw ("mode"), 40.0f);
     EXPECT_TRUE (panel.knobFor ("resolution")->isVisible());
@@ -133,7 +133,7 @@ TEST_F (PanelModes, DistortedVocoderLimitsResolution)
 
 TEST_F (PanelModes, DropdownPickReachesTheParameterOnceTheClickIsDone)
 {
-    mode.modeCombo.showPopup();
+    mode.modeSelector().showPopup();
     auto* dropdown = panel.openDropdownPanel();
     ASSERT_NE (dropdown, nullptr);
     ASSERT_TRUE (dropdown->onSelect);

@@ -63,7 +63,7 @@ TEST (ModulatorAvailability, DestinationsFollowTheModesDials)
 TEST_F (PanelModulators, DestinationListAndModeFallback)
 {
     juce::StringArray labels;
-    for (const auto& item : dropdownItemsOf (mods.destList))
+    for (const auto& item : dropdownItemsOf (mods.destListControl()))
         labels.add (item.text);
     EXPECT_EQ (labels, juce::StringArray ({ "Amount", "Crush", "Tone", "Bias", "Low Cut", "Tube", "High Cut", "Dynamics",
                                             "Release", "Mix", "Volume" }));
@@ -71,18 +71,18 @@ TEST_F (PanelModulators, DestinationListAndModeFallback)
     mods.selectModulator (6); // Bias
     EXPECT_EQ (panel.selectedModulator(), 6);
     EXPECT_TRUE (panel.statusText().startsWith ("Editing the Bias modulator"));
-    EXPECT_EQ (mods.destList.getSelectedId(), 7);
+    EXPECT_EQ (mods.destListControl().getSelectedId(), 7);
 
     panel.modeControls().selectItemId (29); // Fuzz has no fourth dial
     EXPECT_EQ (panel.selectedModulator(), 0);
-    EXPECT_EQ (mods.destList.getNumItems(), 10);
-    EXPECT_EQ (mods.destList.getSelectedId(), 1);
+    EXPECT_EQ (mods.destListControl().getNumItems(), 10);
+    EXPECT_EQ (mods.destListControl().getSelectedId(), 1);
 
     mods.selectModulator (7); // unavailable: the Mix modulator
     EXPECT_EQ (panel.selectedModulator(), 0);
-    test::press (mods.destNext);
+    test::press (mods.destNextControl());
     EXPECT_EQ (panel.selectedModulator(), 11);
-    test::press (mods.destNext);
+    test::press (mods.destNextControl());
     EXPECT_EQ (panel.selectedModulator(), 3);
 }
 
@@ -95,18 +95,18 @@ TEST_F (PanelModulators, SelectionRebindsTheControls)
     processor.setStep (1, 5, -0.75f);
 
     mods.selectModulator (1);
-    EXPECT_DOUBLE_EQ (mods.depthKnob.getValue(), 30.0);
-    EXPECT_EQ (mods.barsList.getText(), "3");
-    EXPECT_FALSE (mods.syncButton.getToggleState());
-    EXPECT_EQ (mods.syncButton.getButtonText(), "Free");
-    EXPECT_TRUE (mods.rateStepper.isVisible());
-    EXPECT_FALSE (mods.barsList.isVisible());
-    EXPECT_EQ (mods.rateStepper.valueText(), "0.150 Hz");
-    EXPECT_FLOAT_EQ (mods.stepView.getStep (5), -0.75f);
+    EXPECT_DOUBLE_EQ (mods.depthControl().getValue(), 30.0);
+    EXPECT_EQ (mods.barsControl().getText(), "3");
+    EXPECT_FALSE (mods.syncControl().getToggleState());
+    EXPECT_EQ (mods.syncControl().getButtonText(), "Free");
+    EXPECT_TRUE (mods.rateControl().isVisible());
+    EXPECT_FALSE (mods.barsControl().isVisible());
+    EXPECT_EQ (mods.rateControl().valueText(), "0.150 Hz");
+    EXPECT_FLOAT_EQ (mods.stepViewControl().getStep (5), -0.75f);
 
     // Turning a knob of the modulator on show moves only that modulator's parameter.
     const float otherDepth = raw (modDepthId (3));
-    mods.depthKnob.setValue (70.0, juce::sendNotificationSync);
+    mods.depthControl().setValue (70.0, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (raw (modDepthId (1)), 70.0f);
     EXPECT_FLOAT_EQ (raw (modDepthId (3)), otherDepth);
 
@@ -115,7 +115,7 @@ TEST_F (PanelModulators, SelectionRebindsTheControls)
     panel.showStatus ({}, 0);
     setRaw (modControlId (1, ModControl::divider), 1.0f);
     EXPECT_TRUE (panel.statusText().isEmpty());
-    mods.barsList.setSelectedItemIndex (1, juce::sendNotificationSync); // as the drop-down does
+    mods.barsControl().setSelectedItemIndex (1, juce::sendNotificationSync); // as the drop-down does
     EXPECT_TRUE (panel.statusText().startsWith ("Length: 1 bar"));
     EXPECT_FLOAT_EQ (raw (modControlId (1, ModControl::bars)), 1.0f);
 }
@@ -124,32 +124,32 @@ TEST_F (PanelModulators, SwitchesSayWhatTheyDidAndDimTheSection)
 {
     mods.selectModulator (1);
     setRaw (modControlId (1, ModControl::on), 0.0f);
-    EXPECT_EQ (mods.modOn.getButtonText(), "Off");
-    EXPECT_NEAR (mods.stepView.getAlpha(), 0.35f, 0.01f);
+    EXPECT_EQ (mods.modOnControl().getButtonText(), "Off");
+    EXPECT_NEAR (mods.stepViewControl().getAlpha(), 0.35f, 0.01f);
 
-    test::press (mods.modOn);
+    test::press (mods.modOnControl());
     EXPECT_TRUE (on (1));
-    EXPECT_EQ (mods.modOn.getButtonText(), "On");
+    EXPECT_EQ (mods.modOnControl().getButtonText(), "On");
     EXPECT_TRUE (panel.statusText().startsWith ("Tube modulator: On"));
-    EXPECT_NEAR (mods.stepView.getAlpha(), 1.0f, 0.01f);
+    EXPECT_NEAR (mods.stepViewControl().getAlpha(), 1.0f, 0.01f);
 
-    test::press (mods.masterOn);
+    test::press (mods.masterOnControl());
     EXPECT_FLOAT_EQ (raw (id::modsEnabled), 0.0f);
     EXPECT_TRUE (panel.statusText().startsWith ("Modulators: Off"));
-    EXPECT_EQ (mods.masterOn.getButtonText(), "Off");
-    EXPECT_NEAR (mods.destList.getAlpha(), 0.35f, 0.01f);
-    EXPECT_NEAR (mods.depthKnob.getAlpha(), 0.35f, 0.01f);
+    EXPECT_EQ (mods.masterOnControl().getButtonText(), "Off");
+    EXPECT_NEAR (mods.destListControl().getAlpha(), 0.35f, 0.01f);
+    EXPECT_NEAR (mods.depthControl().getAlpha(), 0.35f, 0.01f);
 
-    test::press (mods.syncButton);
+    test::press (mods.syncControl());
     EXPECT_TRUE (panel.statusText().startsWith ("Timing: Free"));
-    EXPECT_TRUE (mods.rateLabel.isVisible());
+    EXPECT_TRUE (mods.rateLabelControl().isVisible());
 
     // Host automation of a switch is no click: no message.
     panel.showStatus ({}, 0);
     setRaw (modControlId (1, ModControl::on), 0.0f);
     setRaw (id::modsEnabled, 1.0f);
     EXPECT_TRUE (panel.statusText().isEmpty());
-    EXPECT_EQ (mods.masterOn.getButtonText(), "On");
+    EXPECT_EQ (mods.masterOnControl().getButtonText(), "On");
 }
 
 TEST_F (PanelModulators, StepActionsAndTheSharedShapeCounter)
@@ -158,28 +158,28 @@ TEST_F (PanelModulators, StepActionsAndTheSharedShapeCounter)
     setRaw (modControlId (3, ModControl::on), 0.0f);
     for (const char* name : { "Ramp Up", "Sine", "Triangle" })
     {
-        test::press (mods.shapeButton);
+        test::press (mods.shapeControl());
         EXPECT_TRUE (panel.statusText().startsWith (juce::String ("Shape: ") + name));
     }
     EXPECT_EQ (processorSteps (3), stepShape (2).steps);
     EXPECT_TRUE (on (3));
 
     mods.selectModulator (1);
-    test::press (mods.shapeButton);
+    test::press (mods.shapeControl());
     EXPECT_TRUE (panel.statusText().startsWith ("Shape: Square"));
     EXPECT_EQ (processorSteps (1), stepShape (3).steps);
     EXPECT_EQ (processorSteps (3), stepShape (2).steps);
 
-    test::press (mods.shiftLeft);
+    test::press (mods.shiftControl (-1));
     EXPECT_FLOAT_EQ (processor.getStep (1, 7), -1.0f);
     EXPECT_FLOAT_EQ (processor.getStep (1, 15), 1.0f);
     EXPECT_TRUE (panel.statusText().startsWith ("Steps shifted left"));
-    test::press (mods.shiftRight);
+    test::press (mods.shiftControl (1));
     EXPECT_EQ (processorSteps (1), stepShape (3).steps);
-    test::press (mods.flipButton);
+    test::press (mods.flipControl());
     EXPECT_FLOAT_EQ (processor.getStep (1, 0), -1.0f);
-    EXPECT_FLOAT_EQ (mods.stepView.getStep (0), -1.0f);
-    test::press (mods.clearButton);
+    EXPECT_FLOAT_EQ (mods.stepViewControl().getStep (0), -1.0f);
+    test::press (mods.clearControl());
     EXPECT_EQ (processorSteps (1), StepPattern {});
     EXPECT_TRUE (panel.statusText().startsWith ("Steps cleared"));
 }
@@ -187,19 +187,19 @@ TEST_F (PanelModulators, StepActionsAndTheSharedShapeCounter)
 TEST_F (PanelModulators, DrawnStepsReachTheProcessorWithTheirMessage)
 {
     mods.selectModulator (0);
-    test::PanelMouse mouse (mods.stepView);
-    mouse.down (mods.stepView.stepBounds (2).getCentre().withY (2.0f));
+    test::PanelMouse mouse (mods.stepViewControl());
+    mouse.down (mods.stepViewControl().stepBounds (2).getCentre().withY (2.0f));
     EXPECT_FLOAT_EQ (processor.getStep (0, 2), 1.0f);
     EXPECT_EQ (panel.statusText(), "Step 3: +1.00. Full distortion, no dry signal.");
 
     processor.setStep (0, 9, 0.4f);
     panel.refreshSteps();
-    EXPECT_FLOAT_EQ (mods.stepView.getStep (9), 0.4f);
+    EXPECT_FLOAT_EQ (mods.stepViewControl().getStep (9), 0.4f);
 
     panel.setPlayhead (0.5);
-    EXPECT_EQ (mods.stepView.playheadStep(), 8);
+    EXPECT_EQ (mods.stepViewControl().playheadStep(), 8);
     panel.setPlayhead (-1.0);
-    EXPECT_EQ (mods.stepView.playheadStep(), -1);
+    EXPECT_EQ (mods.stepViewControl().playheadStep(), -1);
 }
 
 TEST_F (PanelModulators, SelectFirstActivePicksByPriority)
@@ -266,7 +266,7 @@ TEST_F (PanelModulators, RandomWithFullSpiceMovesADialAndShowsIt)
         EXPECT_TRUE (on (k));
         EXPECT_FLOAT_EQ (raw (modDepthId (k)), 100.0f);
         EXPECT_TRUE (raw (modControlId (k, ModControl::sync)) > 0.5f);
-        EXPECT_EQ (processorSteps (k), [&] { StepPattern s {}; for (int i = 0; i < 16; ++i) s[(size_t) i] = mods.stepView.getStep (i); return s; }());
+        EXPECT_EQ (processorSteps (k), [&] { StepPattern s {}; for (int i = 0; i < 16; ++i) s[(size_t) i] = mods.stepViewControl().getStep (i); return s; }());
     }
 }
 

@@ -84,7 +84,7 @@ int renderScenes (const juce::File& dir)
                 panel.setMeterLevels (0.5f, 0.35f);
 
             if (scene.openModeList)
-                panel.modeControls().modeCombo.showPopup();
+                panel.modeControls().modeSelector().showPopup();
             else if (scene.hoverEditor)
                 panel.showStatus (stepMessage (4, processor.getStep (scene.shownModulator, 4), scene.shownModulator == 0), 60);
 

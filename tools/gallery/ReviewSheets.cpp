@@ -50,14 +50,14 @@ int renderReviewSheets (const juce::File& dir)
         auto& mods = panel.modulatorSection();
 
         mods.selectModulator (3);
-        mods.destList.showPopup();
+        mods.destListControl().showPopup();
         if (auto* open = panel.openDropdownPanel())
         {
             hoverRow (*open, 1);
             written += writePng (snapshot (editor), pictureFile (dir, "review-destinations-open", scheme)) ? 1 : 0;
             open->onDismiss();
         }
-        mods.barsList.showPopup();
+        mods.barsControl().showPopup();
         if (auto* open = panel.openDropdownPanel())
         {
             hoverRow (*open, 4);
@@ -70,7 +70,7 @@ int renderReviewSheets (const juce::File& dir)
 
         // A free-running modulator: the rate stepper, twice the size.
         mods.selectModulator (1);
-        const auto stepper = mods.rateStepper.getBounds().getUnion (mods.rateLabel.getBounds());
+        const auto stepper = mods.rateControl().getBounds().getUnion (mods.rateLabelControl().getBounds());
         const auto area = stepper.expanded (8);
         written += writePng (snapshot (editor, 2.0f).getClippedImage (area * 2), pictureFile (dir, "review-rate", scheme))
                        ? 1

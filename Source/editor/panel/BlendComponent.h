@@ -3,26 +3,28 @@
 #include "plugin/PluginProcessor.h"
 #include "editor/DropdownPanel.h"
 #include "editor/InlineDialog.h"
-#include "editor/LevelMeterComponent.h"
 #include "editor/PanelComboBox.h"
 #include "editor/SettingsViewComponent.h"
-#include "editor/StepperControl.h"
 #include "editor/presets/PresetBarComponent.h"
+#include "editor/panel/ChainKnobs.h"
+#include "editor/panel/LevelsSection.h"
 #include "editor/panel/ModeControls.h"
 #include "editor/panel/ModulationRings.h"
 #include "editor/panel/ModulatorSection.h"
 #include "editor/panel/PanelHost.h"
 #include "editor/panel/PanelLayout.h"
 #include "editor/panel/PanelLookAndFeels.h"
+#include "editor/panel/TopBar.h"
 
-#include <map>
 #include <memory>
 #include <vector>
 
 namespace tinplate
 {
 
-/** The main control panel: every control of the plug-in and the status line at its foot. */
+/** The main control panel: places its sections (top bar, mode controls, levels, chain knobs, modulator), the
+    settings page and the status line at its foot, paints the boxes behind them, and routes the sections'
+    status messages, drop-downs and dialogs. */
 class BlendComponent : public juce::Component, public juce::Timer, public PanelHost
 {
 public:
@@ -37,7 +39,7 @@ public:
 
     //==============================================================================
     void setMeterLevels (float inputLevel, float outputLevel);
-    void setPersistentStatus (const juce::String& text);
+    void setPersistentStatus (const juce::String& text) override;
     void showStatus (const juce::String& text, int ticks) override;
     void updateModulationRings();
     /** As above, with the step view or Depth knob taken as hovered or not (the band of the selected modulator). */
@@ -54,24 +56,23 @@ public:
 
     /** Random: another mode with fresh dials, and with spice some of the chain and the modulators. */
     void randomizeAll (juce::Random&);
-    void spiceChanged();
 
     ModeControls& modeControls() noexcept { return mode; }
     ModulatorSection& modulatorSection() noexcept { return modulator; }
     const ModulationRings& rings() const noexcept { return modulationRings; }
-    juce::Slider& spice() noexcept { return spiceKnob; }
-    juce::Button& randomAllButton() noexcept { return randomButton; }
-    juce::Button& settingsGearButton() noexcept { return settingsButton; }
+    juce::Slider& spice() noexcept { return topBar.spice(); }
+    juce::Button& randomAllButton() noexcept { return topBar.randomAllButton(); }
+    juce::Button& settingsGearButton() noexcept { return topBar.settingsGearButton(); }
 
     //==============================================================================
     juce::String statusText() const { return statusLine.getText(); }
     juce::Colour statusColour() const { return statusLine.findColour (juce::Label::textColourId); }
     int statusTicksLeft() const noexcept { return statusTicks; }
-    float meterLevel (bool output) const noexcept { return output ? outMeter.level : inMeter.level; }
+    float meterLevel (bool output) const noexcept { return levels.meterLevel (output); }
     double playhead() const noexcept { return playheadPhase; }
     bool isSettingsOpen() const noexcept { return settingsOpen; }
     void setSettingsOpen (bool open);
-    PresetBarComponent& presetBarComponent() noexcept { return presetBar; }
+    PresetBarComponent& presetBarComponent() noexcept { return topBar.presetBarComponent(); }
     SettingsViewComponent& settingsPage() noexcept { return settingsView; }
     InlineDialog* openDialog() const noexcept { return dialog.get(); }
     const PanelLayout& currentLayout() const noexcept { return layout; }
@@ -84,9 +85,14 @@ public:
     /** Opens a drop-down for a combo box, positioned against it above the status row. */
     void openDropdown (FR::PanelComboBox& combo, std::vector<DropdownPanel::Item> items, bool showMarks) override;
     void relayout() override;
-    InlineDialog& showDialog (const juce::String& title, const juce::String& message);
-    void closeDialog();
+    InlineDialog& showDialog (const juce::String& title, const juce::String& message) override;
+    void closeDialog() override;
+    juce::Component& overlayParent() noexcept override { return *this; }
     DropdownPanel* openDropdownPanel() const noexcept { return dropdown.get(); }
+
+    /** Focus and Tab go through the sections' controls as if they sat on the panel itself. */
+    std::unique_ptr<juce::ComponentTraverser> createFocusTraverser() override;
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -95,66 +101,38 @@ public:
     void timerCallback() override;
 
 private:
-    struct KnobWithLabel
-    {
-        juce::Slider knob { juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox };
-        juce::Label label;
-    };
-
-    void buildTopBar();
-    void buildPresetBar();
-    void describeSettingsButton();
     void buildSettingsView();
     void configureSettingsView();
-    void buildLevels();
-    void buildChain();
-    void setUpKnob (juce::Slider&, juce::Label&, const juce::String& labelText);
-    void bindKnob (juce::Slider&, const juce::String& parameterId);
     void modeChanged();
     void updateForMode();
-    std::vector<juce::Component*> panelControls();
     void closeDropdown();
     PanelLayoutInputs layoutInputs() const;
+    /** Where a control sits in the panel's coordinates, whichever section holds it. */
+    juce::Rectangle<int> boundsOnPanel (const juce::Component& control) const;
 
     FerruleAudioProcessor& processor;
     juce::AudioProcessorValueTreeState& parameters;
 
     // Look-and-feels first, so they outlive every control that uses them.
-    ArrowButtonLookAndFeel arrowLookAndFeel;
-    GearButtonLookAndFeel gearLookAndFeel;
-    FlatDotLookAndFeel flatDotLookAndFeel;
-    NoArrowComboLookAndFeel noArrowComboLookAndFeel;
-    RoundedComboLookAndFeel roundedComboLookAndFeel;
+    PanelLooks looks;
     std::shared_ptr<FR::SkeuomorphicSkin> skin;
 
-    // Top bar.
+    // The sections, in the order they are stacked (their controls never overlap).
     ModeControls mode;
-    PresetBarComponent presetBar { processor };
-    juce::Label spiceLabel;
-    juce::Slider spiceKnob { juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox };
-    juce::TextButton randomButton { "Random" }, settingsButton;
-
-    // Levels and chain.
-    LevelMeterComponent inMeter, outMeter;
-    juce::Label inLabel, outLabel;
-    KnobWithLabel vol, clip;
-    std::array<KnobWithLabel, (size_t) ChainKnob::count> chain;
-
-    ModulatorSection modulator;
-    ModulationRings modulationRings;
+    TopBar topBar;
     SettingsViewComponent settingsView;
-
+    LevelsSection levels;
+    ChainKnobs chain;
+    ModulatorSection modulator;
     juce::Label statusLine;
 
-    std::vector<std::unique_ptr<juce::SliderParameterAttachment>> attachments;
-    std::map<juce::String, juce::Slider*> knobsById;
+    ModulationRings modulationRings;
 
     std::unique_ptr<DropdownPanel> dropdown;
     juce::Component::SafePointer<FR::PanelComboBox> dropdownAnchor;
     std::unique_ptr<InlineDialog> dialog;
 
     PanelLayout layout;
-    int modeComboWidth = 160;
     int statusTicks = 0;
     juce::String persistentStatus;
     bool settingsOpen = false;

@@ -3,6 +3,7 @@
 #include "core/ParameterIds.h"
 #include "editor/ArtKeys.h"
 #include "editor/HelpTable.h"
+#include "editor/Scheme.h"
 #include "editor/panel/Randomisers.h"
 #include "editor/panel/ValueTexts.h"
 
@@ -10,8 +11,6 @@ namespace tinplate
 {
 namespace
 {
-constexpr int kDialTicks = 60;
-
 struct SlotArt
 {
     int art;
@@ -57,7 +56,9 @@ const std::vector<const char*>& modeDialOrder()
 }
 
 //==============================================================================
-ModeControls::ModeControls (juce::AudioProcessorValueTreeState& state, PanelHost& h) : parameters (state), host (h)
+ModeControls::ModeControls (juce::AudioProcessorValueTreeState& state, PanelHost& h, juce::LookAndFeel& arrows,
+                            juce::LookAndFeel& roundedCombo, juce::LookAndFeel& flatKnobs)
+    : parameters (state), host (h)
 {
     juce::String section;
     for (const auto& row : kBlendModeRegistry)
@@ -83,6 +84,12 @@ ModeControls::ModeControls (juce::AudioProcessorValueTreeState& state, PanelHost
     for (auto* c : std::initializer_list<juce::Component*> { &modePrev, &modeNext, &modeCombo })
         c->setDescription ("Chooses the processing mode; the five dials below belong to it.");
 
+    const juce::Font font = FR::makeFont (14.0f);
+    int widest = 0;
+    for (const auto& row : kBlendModeRegistry)
+        widest = juce::jmax (widest, (int) std::ceil (font.getStringWidthFloat (row.name)));
+    comboWidth = modeComboWidthFor (widest);
+
     if (auto* mode = parameters.getParameter (id::mode))
     {
         modeAttachment = std::make_unique<ModeComboAttachment> (*mode, modeCombo);
@@ -91,63 +98,78 @@ ModeControls::ModeControls (juce::AudioProcessorValueTreeState& state, PanelHost
                 onModeChange();
         };
     }
-    buildDials();
+    buildDials (flatKnobs);
+
+    modePrev.setLookAndFeel (&arrows);
+    modeNext.setLookAndFeel (&arrows);
+    modeCombo.setLookAndFeel (&roundedCombo);
+    for (auto* c : std::initializer_list<juce::Component*> { &modePrev, &modeCombo, &modeNext })
+        addAndMakeVisible (c);
+    for (auto& entry : dials)
+    {
+        addChildComponent (*entry.knob);
+        addChildComponent (*entry.label);
+    }
 }
 
 ModeControls::~ModeControls()
 {
     modeAttachment.reset();
-    attachments.clear();
+    for (auto& entry : dials)
+        entry.knob->detach();
+    for (auto* child : getChildren())
+        child->setLookAndFeel (nullptr);
 }
 
-void ModeControls::buildDials()
+void ModeControls::buildDials (juce::LookAndFeel& flatKnobs)
 {
     for (const auto* pid : modeDialOrder())
-        dials.push_back ({ pid, std::make_unique<juce::Slider> (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox),
-                           std::make_unique<juce::Label>() });
+        dials.push_back ({ pid, std::make_unique<AttachedKnob>(), std::make_unique<juce::Label>() });
 
     for (auto& entry : dials)
     {
         auto& knob = *entry.knob;
         auto* label = entry.label.get();
-        knob.setMouseDragSensitivity (120);
         knob.getProperties().set (FR::key::knobIsModeDial, true);
         knob.getProperties().set (FR::key::knobArt, 0);
         label->setJustificationType (juce::Justification::centred);
         label->setBorderSize ({});
-        knob.setDescription (lookupHelp (entry.parameterId));
 
-        if (auto* parameter = parameters.getParameter (entry.parameterId))
-        {
-            knob.setTitle (parameter->getName (64)); // until a mode shows it under its slot's label
-            attachments.push_back (std::make_unique<juce::SliderParameterAttachment> (*parameter, knob, parameters.undoManager));
-            knob.setTextValueSuffix (unitSuffixFor (entry.parameterId));
-        }
+        // Titled with the parameter's name until a mode shows the dial under its slot's label.
+        if (auto* parameter = knob.attach (parameters, entry.parameterId))
+            knob.describe (parameter->getName (64), entry.parameterId);
+        else
+            knob.setDescription (lookupHelp (entry.parameterId));
         const auto parameterId = entry.parameterId;
-        knob.onValueChange = [this, &knob, label, parameterId] {
-            if (knob.isMouseOverOrDragging (true))
-                host.showStatus (composeHelpLine (modeDialValueText (parameterId, label->getText(), knob.getValue()),
-                                                  parameterId),
-                                 kDialTicks);
-        };
+        knob.reportChanges (
+            host, [label, parameterId] (double value) { return modeDialValueText (parameterId, label->getText(), value); },
+            parameterId);
+        knob.setLookAndFeel (&flatKnobs);
     }
 }
 
-void ModeControls::addTo (juce::Component& panel, juce::LookAndFeel& arrows, juce::LookAndFeel& roundedCombo,
-                          juce::LookAndFeel& flatKnobs, juce::MouseListener& hoverListener)
+void ModeControls::addHoverListener (juce::MouseListener& listener)
 {
-    modePrev.setLookAndFeel (&arrows);
-    modeNext.setLookAndFeel (&arrows);
-    modeCombo.setLookAndFeel (&roundedCombo);
-    for (auto* c : std::initializer_list<juce::Component*> { &modePrev, &modeCombo, &modeNext })
-        panel.addAndMakeVisible (c);
     for (auto& entry : dials)
-    {
-        entry.knob->setLookAndFeel (&flatKnobs);
-        entry.knob->addMouseListener (&hoverListener, true);
-        panel.addChildComponent (*entry.knob);
-        panel.addChildComponent (*entry.label);
-    }
+        entry.knob->addMouseListener (&listener, true);
+}
+
+//==============================================================================
+juce::Rectangle<int> ModeControls::areaIn (const PanelLayout& p) const
+{
+    auto area = p.section (PanelSection::modeControls).getUnion (p.modePrev).getUnion (p.modeCombo).getUnion (p.modeNext);
+    for (size_t slot = 0; slot < p.dialKnobs.size(); ++slot)
+        area = area.getUnion (p.dialKnobs[slot]).getUnion (p.dialLabels[slot]);
+    return area;
+}
+
+void ModeControls::layOut (const PanelLayout& p)
+{
+    modePrev.setBounds (local (p.modePrev));
+    modeCombo.setBounds (local (p.modeCombo));
+    modeNext.setBounds (local (p.modeNext));
+    if (dialsShown)
+        placeDials();
 }
 
 //==============================================================================
@@ -179,6 +201,12 @@ ModeControls::ModeDialEntry* ModeControls::entryFor (const juce::String& paramet
     return nullptr;
 }
 
+AttachedKnob* ModeControls::knobFor (const juce::String& parameterId)
+{
+    auto* entry = entryFor (parameterId);
+    return entry != nullptr ? entry->knob.get() : nullptr;
+}
+
 void ModeControls::selectByOffset (int direction)
 {
     const int count = modeCombo.getNumItems();
@@ -196,6 +224,7 @@ void ModeControls::selectItemId (int itemId)
 
 void ModeControls::hideDials()
 {
+    dialsShown = false;
     for (auto& entry : dials)
     {
         entry.knob->setVisible (false);
@@ -203,9 +232,20 @@ void ModeControls::hideDials()
     }
 }
 
-void ModeControls::showDials (const PanelLayout& layout)
+void ModeControls::showDials()
 {
-    hideDials();
+    dialsShown = true;
+    placeDials();
+}
+
+void ModeControls::placeDials()
+{
+    const auto& p = currentLayout();
+    for (auto& entry : dials)
+    {
+        entry.knob->setVisible (false);
+        entry.label->setVisible (false);
+    }
     const auto set = dialsForMode();
     for (size_t slot = 0; slot < set.slots.size(); ++slot)
     {
@@ -216,9 +256,9 @@ void ModeControls::showDials (const PanelLayout& layout)
         props.set (FR::key::knobArt, kDialSlotArt[slot].art);
         props.set (FR::key::socketDx, kDialSlotArt[slot].dx);
         props.set (FR::key::socketDy, kDialSlotArt[slot].dy);
-        props.set (FR::key::paintPad, layout.dialPaintPad);
-        entry->knob->setBounds (layout.dialKnobs[slot]);
-        entry->label->setBounds (layout.dialLabels[slot]);
+        props.set (FR::key::paintPad, p.dialPaintPad);
+        entry->knob->setBounds (local (p.dialKnobs[slot]));
+        entry->label->setBounds (local (p.dialLabels[slot]));
         entry->label->setText (set.slots[slot].label, juce::dontSendNotification);
         entry->knob->setTitle (set.slots[slot].label);
         entry->knob->setVisible (true);
@@ -235,9 +275,20 @@ void ModeControls::showDials (const PanelLayout& layout)
         if (resolution->knob->getMaximum() != top)
         {
             resolution->knob->setRange (0.0, top, 1.0);
-            for (auto& attachment : attachments)
-                attachment->sendInitialUpdate();
+            for (auto& entry : dials)
+                entry.knob->sendInitialUpdate();
         }
+    }
+}
+
+void ModeControls::applyTheme (const FR::Scheme& scheme, bool art)
+{
+    for (auto& entry : dials)
+    {
+        if (art)
+            entry.label->setColour (juce::Label::textColourId, scheme.inkColour());
+        else
+            entry.label->removeColour (juce::Label::textColourId);
     }
 }
 

@@ -12,7 +12,7 @@ namespace tinplate
 {
 namespace
 {
-constexpr int kTicks = 60;
+constexpr int kTicks = kMessageTicks;
 constexpr float kDimmed = 0.35f;
 
 void setArt (juce::Component& c, const char* art, const char* offArt = nullptr)
@@ -61,14 +61,24 @@ int steppedModulator (int k, int direction, const BlendModeRow& mode) noexcept
 }
 
 //==============================================================================
-ModulatorSection::ModulatorSection (FerruleAudioProcessor& p, PanelHost& h)
-    : processor (p), parameters (p.getParameterState()), host (h)
+ModulatorSection::ModulatorSection (FerruleAudioProcessor& p, PanelHost& h, const Looks& looks)
+    : processor (p), parameters (p.getParameterState()), host (h), steps (p, h, looks.arrows)
 {
     buildControls();
     selectedModulator = modulatorAvailable (3, currentMode()) ? 3 : 0;
     rebuildDestinationList();
     bindSelected();
     refreshSteps();
+
+    for (auto* b : { &destPrev, &destNext })
+        b->setLookAndFeel (&looks.arrows);
+    depthKnob.setLookAndFeel (&looks.flatKnobs);
+    smoothingKnob.setLookAndFeel (&looks.flatKnobs);
+    barsList.setLookAndFeel (&looks.noArrowCombo);
+    divList.setLookAndFeel (&looks.noArrowCombo);
+    for (auto* c : controls())
+        addAndMakeVisible (c);
+    showTiming();
 }
 
 ModulatorSection::~ModulatorSection()
@@ -79,16 +89,17 @@ ModulatorSection::~ModulatorSection()
     syncAttachment.reset();
     barsAttachment.reset();
     divAttachment.reset();
-    depthAttachment.reset();
-    smoothingAttachment.reset();
+    depthKnob.detach();
+    smoothingKnob.detach();
     rateAttachment.reset();
+    for (auto* c : controls())
+        c->setLookAndFeel (nullptr);
 }
 
 std::vector<juce::Component*> ModulatorSection::controls()
 {
-    return { &masterOn, &destPrev, &destList, &destNext, &modOn, &shiftLeft, &shiftRight, &flipButton, &clearButton,
-             &shapeButton, &modRandom, &syncButton, &barsLabel, &barsList, &divLabel, &divList, &rateLabel,
-             &rateStepper, &depthKnob, &depthLabel, &smoothingKnob, &smoothingLabel, &stepView };
+    return { &masterOn, &destPrev, &destList, &destNext, &modOn, &steps, &modRandom, &syncButton, &barsLabel, &barsList,
+             &divLabel, &divList, &rateLabel, &rateStepper, &depthKnob, &depthLabel, &smoothingKnob, &smoothingLabel };
 }
 
 void ModulatorSection::buildControls()
@@ -99,11 +110,6 @@ void ModulatorSection::buildControls()
     modOn.getProperties().set (FR::key::buttonArtHeight, 0.93);
     setArt (destPrev, "target_previous_png");
     setArt (destNext, "target_next_png");
-    setArt (shiftLeft, "shift_left_png");
-    setArt (shiftRight, "shift_right_png");
-    setArt (flipButton, "flip_png");
-    setArt (clearButton, "clear_png");
-    setArt (shapeButton, "shape_png");
     setArt (modRandom, "random_png");
     syncButton.getProperties().set (FR::key::buttonArt, "sync_png");
     syncButton.getProperties().set (FR::key::buttonArtText, "Sync");
@@ -137,11 +143,7 @@ void ModulatorSection::buildControls()
         host.openDropdown (destList, std::move (items), true);
     };
 
-    shiftLeft.onClick = [this] { shiftSteps (-1); };
-    shiftRight.onClick = [this] { shiftSteps (1); };
-    flipButton.onClick = [this] { flipSteps(); };
-    clearButton.onClick = [this] { clearSteps(); };
-    shapeButton.onClick = [this] { applyNextShape(); };
+    steps.onShapeWritten = [this] { switchSelectedOn(); };
     modRandom.onClick = [this] { randomizeSelected (juce::Random::getSystemRandom()); };
 
     const juce::StringArray bars { "1", "2", "3", "4", "5", "6", "8", "12", "16" };
@@ -185,10 +187,11 @@ void ModulatorSection::buildControls()
         host.showStatus (composeHelpLine ("Rate: " + rateText (v) + " Hz", "modRate"), kTicks);
     };
 
-    for (auto [knob, label, text, art] : { std::tuple { &depthKnob, &depthLabel, "Depth", "depth_png" },
-                                           std::tuple { &smoothingKnob, &smoothingLabel, "Smoothing", "smoothing_png" } })
+    // The knobs follow the modulator on show: bindSelected() attaches them to its parameters.
+    for (auto [knob, label, text, art, helpKey] :
+         { std::tuple { &depthKnob, &depthLabel, "Depth", "depth_png", "modDepth" },
+           std::tuple { &smoothingKnob, &smoothingLabel, "Smoothing", "smoothing_png", "smoothing" } })
     {
-        knob->setMouseDragSensitivity (120);
         knob->setRange (0.0, 100.0, 1.0);
         knob->setTextValueSuffix ("%");
         auto& props = knob->getProperties();
@@ -198,22 +201,10 @@ void ModulatorSection::buildControls()
         label->setText (text, juce::dontSendNotification);
         label->setJustificationType (juce::Justification::centredRight);
         label->setBorderSize ({ 1, 5, 1, 5 });
+        const juce::String name (text);
+        knob->reportChanges (host, [name] (double value) { return name + ": " + juce::String ((int) value) + "%"; }, helpKey);
+        knob->describe (text, helpKey);
     }
-    depthKnob.onValueChange = [this] {
-        if (depthKnob.isMouseOverOrDragging (true))
-            host.showStatus (composeHelpLine ("Depth: " + juce::String ((int) depthKnob.getValue()) + "%", "modDepth"), kTicks);
-    };
-    smoothingKnob.onValueChange = [this] {
-        if (smoothingKnob.isMouseOverOrDragging (true))
-            host.showStatus (composeHelpLine ("Smoothing: " + juce::String ((int) smoothingKnob.getValue()) + "%", "smoothing"),
-                             kTicks);
-    };
-
-    stepView.setStepDescription ("Drag up or down to set a step; drag sideways to draw several; double-click resets a step to zero.");
-    stepView.onStepChanged = [this] (int i, float v) {
-        processor.setStep (selectedModulator, i, v);
-        host.showStatus (stepMessage (i, v, selectedModulator == 0), kTicks);
-    };
 
     describe (masterOn, "Modulators", "action.modsOn");
     describe (destPrev, "Previous modulator", "action.editModulator");
@@ -223,81 +214,86 @@ void ModulatorSection::buildControls()
     destPrev.setDescription ("Edits the modulator before this one.");
     destNext.setDescription ("Edits the modulator after this one.");
     describe (modOn, "Modulator on", "action.modOn");
-    describe (shiftLeft, "Shift steps left", "action.shiftLeft");
-    describe (shiftRight, "Shift steps right", "action.shiftRight");
-    describe (flipButton, "Flip", "action.flipSteps");
-    describe (clearButton, "Clear", "action.clearSteps");
-    describe (shapeButton, "Shape", "action.shape");
     describe (modRandom, "Random modulator", "action.randomizeModulator");
     describe (syncButton, "Sync", "action.modSync");
     describe (barsList, "Bars", "action.length");
     describe (divList, "Div", "action.length");
     describe (rateStepper, "Rate", "modRate");
-    describe (depthKnob, "Depth", "modDepth");
-    describe (smoothingKnob, "Smoothing", "smoothing");
 }
 
-void ModulatorSection::addTo (juce::Component& panel, juce::LookAndFeel& arrows, juce::LookAndFeel& flatKnobs,
-                              juce::LookAndFeel& noArrowCombo)
+void ModulatorSection::addEditorHoverListener (juce::MouseListener& listener)
 {
-    for (auto* b : { &destPrev, &destNext, &shiftLeft, &shiftRight })
-        b->setLookAndFeel (&arrows);
-    depthKnob.setLookAndFeel (&flatKnobs);
-    smoothingKnob.setLookAndFeel (&flatKnobs);
-    barsList.setLookAndFeel (&noArrowCombo);
-    divList.setLookAndFeel (&noArrowCombo);
-    for (auto* c : controls())
-        panel.addAndMakeVisible (c);
-    showTiming();
+    depthKnob.addMouseListener (&listener, true);
+    steps.view().addMouseListener (&listener, true);
 }
 
-void ModulatorSection::setTargetComboLookAndFeel (juce::LookAndFeel* lookAndFeel)
+bool ModulatorSection::isEditorHovered() const
 {
-    destList.setLookAndFeel (lookAndFeel);
+    return steps.view().isMouseOver (true) || depthKnob.isMouseOver (true);
 }
 
-void ModulatorSection::place (const PanelLayout& p, bool phone, bool steelArt)
+void ModulatorSection::setStyle (bool phone, bool steelArt) noexcept
 {
-    masterOn.setBounds (p.masterOn);
-    destPrev.setBounds (p.destPrev);
-    destList.setBounds (p.destList);
-    destNext.setBounds (p.destNext);
-    modOn.setBounds (p.modOn);
-    shiftLeft.setBounds (p.shiftLeft);
-    shiftRight.setBounds (p.shiftRight);
-    flipButton.setBounds (p.flip);
-    clearButton.setBounds (p.clear);
-    shapeButton.setBounds (p.shape);
-    modRandom.setBounds (p.modRandom);
-    stepView.setBounds (p.stepView);
-    syncButton.setBounds (p.sync);
-    barsLabel.setBounds (p.barsLabel);
-    barsList.setBounds (p.barsList);
-    divLabel.setBounds (p.divLabel);
-    divList.setBounds (p.divList);
+    phoneLayout = phone;
+    steps.setSteelArt (steelArt);
+}
+
+void ModulatorSection::setTargetComboLookAndFeel (juce::LookAndFeel* look)
+{
+    destList.setLookAndFeel (look);
+}
+
+juce::Rectangle<int> ModulatorSection::rateStepperArea (const PanelLayout& p)
+{
     // A free-running modulator shows its rate where the length controls stand.
-    rateLabel.setBounds (p.barsLabel.withWidth (40));
-    rateStepper.setBounds (rateLabel.getRight(), p.barsList.getY(), 112, p.barsList.getHeight());
-    smoothingKnob.setBounds (p.smoothingKnob);
-    smoothingLabel.setBounds (p.smoothingLabel);
-    depthKnob.setBounds (p.depthKnob);
-    depthLabel.setBounds (p.depthLabel);
+    const auto rateLabel = p.barsLabel.withWidth (40);
+    return { rateLabel.getRight(), p.barsList.getY(), 112, p.barsList.getHeight() };
+}
 
-    const juce::BorderSize<int> labelBorder = phone ? juce::BorderSize<int> { 1, 2, 1, 2 } : juce::BorderSize<int> { 1, 5, 1, 5 };
+juce::Rectangle<int> ModulatorSection::areaIn (const PanelLayout& p) const
+{
+    auto area = p.section (PanelSection::modulator).getUnion (rateStepperArea (p));
+    for (const auto& r : { p.masterOn, p.destPrev, p.destList, p.destNext, p.modOn, p.shiftLeft, p.shiftRight, p.flip,
+                           p.clear, p.shape, p.modRandom, p.stepView, p.sync, p.barsLabel, p.barsList, p.divLabel,
+                           p.divList, p.smoothingKnob, p.smoothingLabel, p.depthKnob, p.depthLabel })
+        area = area.getUnion (r);
+    return area;
+}
+
+void ModulatorSection::layOut (const PanelLayout& p)
+{
+    masterOn.setBounds (local (p.masterOn));
+    destPrev.setBounds (local (p.destPrev));
+    destList.setBounds (local (p.destList));
+    destNext.setBounds (local (p.destNext));
+    modOn.setBounds (local (p.modOn));
+    steps.place (p);
+    modRandom.setBounds (local (p.modRandom));
+    syncButton.setBounds (local (p.sync));
+    barsLabel.setBounds (local (p.barsLabel));
+    barsList.setBounds (local (p.barsList));
+    divLabel.setBounds (local (p.divLabel));
+    divList.setBounds (local (p.divList));
+    rateLabel.setBounds (local (p.barsLabel.withWidth (40)));
+    rateStepper.setBounds (local (rateStepperArea (p)));
+    smoothingKnob.setBounds (local (p.smoothingKnob));
+    smoothingLabel.setBounds (local (p.smoothingLabel));
+    depthKnob.setBounds (local (p.depthKnob));
+    depthLabel.setBounds (local (p.depthLabel));
+
+    const juce::BorderSize<int> labelBorder = phoneLayout ? juce::BorderSize<int> { 1, 2, 1, 2 }
+                                                          : juce::BorderSize<int> { 1, 5, 1, 5 };
     for (auto* label : { &barsLabel, &divLabel, &rateLabel, &depthLabel, &smoothingLabel })
         label->setBorderSize (labelBorder);
-
-    if (steelArt)
-        stepView.setArtOffsets (50.9f - (float) p.stepView.getX(), 41.17f, 461.0f - (float) p.stepView.getY());
-    else
-        stepView.setArtOffsets (0.0f, 0.0f, 0.0f);
 }
 
-void ModulatorSection::setVisible (bool shouldShow)
+void ModulatorSection::setControlsVisible (bool shouldShow)
 {
     sectionVisible = shouldShow;
     for (auto* c : controls())
-        c->setVisible (shouldShow);
+        if (c != &steps)
+            c->setVisible (shouldShow);
+    steps.setControlsVisible (shouldShow);
     showTiming();
 }
 
@@ -355,8 +351,8 @@ void ModulatorSection::bindSelected()
     syncAttachment.reset();
     barsAttachment.reset();
     divAttachment.reset();
-    smoothingAttachment.reset();
-    depthAttachment.reset();
+    smoothingKnob.detach();
+    depthKnob.detach();
     rateAttachment.reset();
 
     const int k = selectedModulator;
@@ -399,10 +395,8 @@ void ModulatorSection::bindSelected()
         divAttachment = std::make_unique<ChoiceAttachment> (*div, divList, undo);
         divAttachment->onUserChange = lengthChanged;
     }
-    if (auto* smooth = parameters.getParameter (modControlId (k, ModControl::smoothing)))
-        smoothingAttachment = std::make_unique<juce::SliderParameterAttachment> (*smooth, smoothingKnob, undo);
-    if (auto* depth = parameters.getParameter (modDepthId (k)))
-        depthAttachment = std::make_unique<juce::SliderParameterAttachment> (*depth, depthKnob, undo);
+    smoothingKnob.attach (parameters, modControlId (k, ModControl::smoothing));
+    depthKnob.attach (parameters, modDepthId (k));
     if (auto* rate = parameters.getParameter (modControlId (k, ModControl::rate)))
     {
         rateAttachment = std::make_unique<juce::ParameterAttachment> (
@@ -448,14 +442,12 @@ void ModulatorSection::selectFirstActiveModulator()
 
 void ModulatorSection::refreshSteps()
 {
-    for (int i = 0; i < kNumSteps; ++i)
-        stepView.setStep (i, processor.getStep (selectedModulator, i));
-    stepView.repaint();
+    steps.showModulator (selectedModulator);
 }
 
 void ModulatorSection::setPlayhead (double phase)
 {
-    stepView.setPlayheadPosition (phase);
+    steps.setPlayhead (phase);
 }
 
 void ModulatorSection::refresh()
@@ -473,10 +465,10 @@ void ModulatorSection::refresh()
     for (auto* c : { static_cast<juce::Component*> (&destList), static_cast<juce::Component*> (&destPrev),
                      static_cast<juce::Component*> (&destNext), static_cast<juce::Component*> (&modOn) })
         c->setAlpha (masterAlpha);
-    for (auto* c : std::initializer_list<juce::Component*> { &stepView, &shiftLeft, &shiftRight, &flipButton, &clearButton,
-                                                             &shapeButton, &modRandom, &depthKnob, &depthLabel,
-                                                             &smoothingKnob, &smoothingLabel, &barsList, &barsLabel,
-                                                             &divList, &divLabel, &syncButton, &rateStepper, &rateLabel })
+    steps.setControlsAlpha (editAlpha);
+    for (auto* c : std::initializer_list<juce::Component*> { &modRandom, &depthKnob, &depthLabel, &smoothingKnob,
+                                                             &smoothingLabel, &barsList, &barsLabel, &divList, &divLabel,
+                                                             &syncButton, &rateStepper, &rateLabel })
         c->setAlpha (editAlpha);
 }
 
@@ -491,22 +483,6 @@ void ModulatorSection::showTiming()
 }
 
 //==============================================================================
-void ModulatorSection::writeSteps (int m, const StepPattern& pattern)
-{
-    for (int i = 0; i < kNumSteps; ++i)
-    {
-        processor.setStep (m, i, pattern[(size_t) i]);
-        if (m == selectedModulator)
-            stepView.setStep (i, pattern[(size_t) i]);
-    }
-}
-
-void ModulatorSection::writeSelectedSteps (const StepPattern& pattern, const juce::String& message, const juce::String& key)
-{
-    writeSteps (selectedModulator, pattern);
-    host.showStatus (composeHelpLine (message, key), kTicks);
-}
-
 void ModulatorSection::switchSelectedOn()
 {
     // As a click would, but now: JUCE's triggerClick() only posts one.
@@ -514,39 +490,6 @@ void ModulatorSection::switchSelectedOn()
         return;
     modOn.setToggleState (true, juce::dontSendNotification);
     modOn.onClick();
-}
-
-void ModulatorSection::clearSteps()
-{
-    writeSelectedSteps ({}, "Steps cleared", "action.clearSteps");
-}
-
-void ModulatorSection::shiftSteps (int direction)
-{
-    StepPattern old {};
-    for (int i = 0; i < kNumSteps; ++i)
-        old[(size_t) i] = stepView.getStep (i);
-    if (direction < 0)
-        writeSelectedSteps (shiftedLeft (old), "Steps shifted left", "action.shiftLeft");
-    else
-        writeSelectedSteps (shiftedRight (old), "Steps shifted right", "action.shiftRight");
-}
-
-void ModulatorSection::flipSteps()
-{
-    StepPattern old {};
-    for (int i = 0; i < kNumSteps; ++i)
-        old[(size_t) i] = stepView.getStep (i);
-    writeSelectedSteps (flipped (old), "Pattern flipped", "action.flipSteps");
-}
-
-void ModulatorSection::applyNextShape()
-{
-    const auto shape = stepShape (shapeCounter);
-    shapeCounter = (shapeCounter + 1) % kNumStepShapes;
-    writeSteps (selectedModulator, shape.steps);
-    switchSelectedOn();
-    host.showStatus (composeHelpLine ("Shape: " + juce::String (shape.name), "action.shape"), kTicks);
 }
 
 void ModulatorSection::randomizeSelected (juce::Random& random)
@@ -569,7 +512,7 @@ void ModulatorSection::chooseSmoothingShape (int index)
 
 void ModulatorSection::generatePattern (int m, int category, juce::Random& random)
 {
-    writeSteps (m, randomiser::patternOfKind (randomiser::pickPatternKind (category, random), random));
+    steps.writeSteps (m, randomiser::patternOfKind (randomiser::pickPatternKind (category, random), random));
     randomizeLengthAndSmoothing (m, category, random);
 }
 

@@ -10,6 +10,11 @@
 namespace tinplate
 {
 
+class InlineDialog;
+
+/** How long a value or event message stays on the status line: 60 ticks of 30 Hz, two seconds. */
+constexpr int kMessageTicks = 60;
+
 /** What a section of the panel asks of the panel that owns and places it. */
 class PanelHost
 {
@@ -17,7 +22,14 @@ public:
     virtual ~PanelHost() = default;
 
     virtual void showStatus (const juce::String& text, int ticks) = 0;
+    /** A message that stays on the status line (in red) until replaced; empty clears it. */
+    virtual void setPersistentStatus (const juce::String& text) = 0;
     virtual void openDropdown (FR::PanelComboBox& combo, std::vector<DropdownPanel::Item> items, bool showMarks) = 0;
+    /** Shows a dialog over the whole panel, closing the one shown before. */
+    virtual InlineDialog& showDialog (const juce::String& title, const juce::String& message) = 0;
+    virtual void closeDialog() = 0;
+    /** The component that lists and dialogs opened from a section cover: the whole panel. */
+    virtual juce::Component& overlayParent() noexcept = 0;
     /** Lays the panel out again and repaints it. */
     virtual void relayout() = 0;
     virtual const FR::Scheme& scheme() const noexcept = 0;

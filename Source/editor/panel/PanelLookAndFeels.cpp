@@ -339,4 +339,31 @@ juce::Font RoundedComboLookAndFeel::getComboBoxFont (juce::ComboBox&)
     return FR::makeFont (14.0f);
 }
 
+//==============================================================================
+void PanelLooks::setSkin (const std::shared_ptr<FR::SkeuomorphicSkin>& skin)
+{
+    arrows.setSkin (skin);
+    gear.setSkin (skin);
+    flatDot.setSkin (skin);
+}
+
+void PanelLooks::applyScheme (const FR::Scheme& s, FR::SkeuomorphicSkin* skin)
+{
+    for (FR::SchemeHolder* holder : { static_cast<FR::SchemeHolder*> (&arrows), static_cast<FR::SchemeHolder*> (&gear),
+                                      static_cast<FR::SchemeHolder*> (&flatDot) })
+        holder->setScheme (s);
+    for (juce::LookAndFeel_V4* lf : { static_cast<juce::LookAndFeel_V4*> (&arrows), static_cast<juce::LookAndFeel_V4*> (&gear),
+                                      static_cast<juce::LookAndFeel_V4*> (&flatDot),
+                                      static_cast<juce::LookAndFeel_V4*> (&noArrowCombo),
+                                      static_cast<juce::LookAndFeel_V4*> (&roundedCombo) })
+        FR::applyScheme (*lf, s);
+
+    const auto buttonText = FR::buttonTextColour (s, skin);
+    for (juce::LookAndFeel_V4* lf : { static_cast<juce::LookAndFeel_V4*> (&arrows), static_cast<juce::LookAndFeel_V4*> (&gear) })
+    {
+        lf->setColour (juce::TextButton::textColourOffId, buttonText);
+        lf->setColour (juce::TextButton::textColourOnId, buttonText);
+    }
+}
+
 } // namespace tinplate

@@ -75,4 +75,20 @@ public:
     juce::Font getComboBoxFont (juce::ComboBox&) override;
 };
 
+/** The panel's own look-and-feels, shared by its sections. The panel holds them ahead of its sections, so they
+    outlive every control that uses them. */
+struct PanelLooks
+{
+    ArrowButtonLookAndFeel arrows;
+    GearButtonLookAndFeel gear;
+    FlatDotLookAndFeel flatDot;
+    NoArrowComboLookAndFeel noArrowCombo;
+    RoundedComboLookAndFeel roundedCombo;
+
+    void setSkin (const std::shared_ptr<FR::SkeuomorphicSkin>&);
+    /** Colours every look from the scheme; the chevrons and the gear in the button text colour, which stays flat
+        while the skin has no images. */
+    void applyScheme (const FR::Scheme&, FR::SkeuomorphicSkin*);
+};
+
 } // namespace tinplate

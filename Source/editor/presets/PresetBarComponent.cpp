@@ -202,7 +202,7 @@ juce::String PresetBarComponent::statusText (const juce::String& prefix, const j
 //==============================================================================
 void PresetBarComponent::openPanel()
 {
-    auto* host = getParentComponent();
+    auto* host = overlayParent != nullptr ? overlayParent.getComponent() : getParentComponent();
     if (host == nullptr || (panel != nullptr && panel->isVisible()))
         return;
     panel.reset(); // one that closed but has not been taken down yet

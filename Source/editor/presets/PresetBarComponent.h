@@ -34,7 +34,9 @@ public:
 
     // Layout settings.
     int arrowBleed = 0, saveBleed = 0, maxNameWidth = 132, maxNameHeight = 0;
-    /** The y (in the parent's coordinates) that the preset list must stop above: the status row's top. */
+    /** The component the preset list covers; the bar's parent while none is set. */
+    void setOverlayParent (juce::Component* parent) noexcept { overlayParent = parent; }
+    /** The y (in the overlay parent's coordinates) that the preset list must stop above: the status row's top. */
     void setDropLimit (int y) noexcept { dropLimit = y; }
 
     struct Layout
@@ -83,6 +85,7 @@ private:
     juce::TextButton previousButton { "<" }, nextButton { ">" }, saveButton { "Save" };
     juce::String currentId;
     std::unique_ptr<PresetPanel> panel;
+    juce::Component::SafePointer<juce::Component> overlayParent;
     int dropLimit = 0;
     bool noticeShown = false;
 
