@@ -181,7 +181,7 @@ void ShotController::setUp (const Entry& e)
     panel.setSettingsOpen (e.shot == "Settings");
     // The Modes shot shows the mode list open over the panel, with the preset's mode marked.
     if (e.shot == "Modes")
-        panel.modeControls().modeCombo.showPopup();
+        panel.modeControls().modeSelector().showPopup();
 }
 
 void ShotController::closeModeList()

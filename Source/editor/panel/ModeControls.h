@@ -84,9 +84,6 @@ public:
     juce::Button& previousButton() noexcept { return modePrev; }
     juce::Button& nextButton() noexcept { return modeNext; }
 
-    /** Public only for the shot automation, which opens the list through it; everything else uses modeSelector(). */
-    FR::PanelComboBox modeCombo;
-
 protected:
     juce::Rectangle<int> areaIn (const PanelLayout&) const override;
     void layOut (const PanelLayout&) override;
@@ -96,6 +93,7 @@ private:
     void placeDials();
     void setDialValue (ModeDialEntry&, float value);
 
+    FR::PanelComboBox modeCombo;
     juce::AudioProcessorValueTreeState& parameters;
     PanelHost& host;
     juce::TextButton modePrev { "<" }, modeNext { ">" };
