@@ -4,6 +4,7 @@
 #include "core/ParameterIds.h"
 #include "core/ParameterLayout.h"
 #include "plugin/PluginProcessor.h"
+#include "support/Parameters.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,7 @@ constexpr double kSampleRate = 48000.0;
 
 void setParameter (FerruleAudioProcessor& processor, const char* paramId, float value)
 {
-    auto* p = processor.getParameterState().getParameter (paramId);
-    ASSERT_NE (p, nullptr) << paramId;
-    p->setValueNotifyingHost (p->convertTo0to1 (value));
+    tinplate::test::setPlain (processor.getParameterState(), paramId, value);
 }
 
 /** A host play head that is playing, so synced modulators move. */

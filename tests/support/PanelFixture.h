@@ -2,6 +2,7 @@
 #pragma once
 
 #include "editor/panel/BlendComponent.h"
+#include "support/Parameters.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,7 @@ protected:
     /** Sets a parameter as the host would (outside any gesture of the editor). */
     void setRaw (const juce::String& parameterId, float value)
     {
-        auto* p = processor.getParameterState().getParameter (parameterId);
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
+        tinplate::test::setPlain (processor.getParameterState(), parameterId, value);
     }
 };
 

@@ -7,12 +7,13 @@
 #include "core/ParameterIds.h"
 #include "engine/FftBank.h"
 #include "engine/dsp/SignalGuard.h"
-#include "engine/modes/HailMode.h"
-#include "engine/modes/MathMode.h"
-#include "engine/modes/PhaseSwapMode.h"
-#include "engine/modes/ScrubMode.h"
-#include "engine/modes/SpectralGateMode.h"
+#include "engine/modes/granular/HailMode.h"
+#include "engine/modes/math/MathMode.h"
+#include "engine/modes/spectral/PhaseSwapMode.h"
+#include "engine/modes/time/ScrubMode.h"
+#include "engine/modes/spectral/SpectralGateMode.h"
 #include "plugin/PluginProcessor.h"
+#include "support/Parameters.h"
 
 #include <array>
 #include <cmath>
@@ -86,8 +87,7 @@ struct Render
 
 void setParameter (FerruleAudioProcessor& p, const char* paramId, float value)
 {
-    auto* param = p.getParameterState().getParameter (paramId);
-    param->setValueNotifyingHost (param->convertTo0to1 (value));
+    tinplate::test::setPlain (p.getParameterState(), paramId, value);
 }
 
 /** What the host hands over at sample `at` of a render: the clean signal, or the burst inside it. */

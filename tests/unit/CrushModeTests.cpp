@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/dsp/RoundHalfAway.h"
-#include "engine/modes/CrushMode.h"
+#include "engine/modes/drive/CrushMode.h"
 #include "support/BlockFamilyRig.h"
 
 #include <cmath>

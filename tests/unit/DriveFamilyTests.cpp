@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/BlendEngine.h"
-#include "engine/modes/DriveFamily.h"
+#include "engine/modes/drive/DriveFamily.h"
 #include "support/BlockFamilyRig.h"
 
 #include <cmath>

@@ -5,11 +5,11 @@
 #include <functional>
 #include <vector>
 
-#include "engine/modes/BandpassMode.h"
-#include "engine/modes/LowpassMode.h"
-#include "engine/modes/TransientTracker.h"
-#include "engine/modes/VowelFormants.h"
-#include "engine/modes/VowelMode.h"
+#include "engine/modes/filter/BandpassMode.h"
+#include "engine/modes/filter/LowpassMode.h"
+#include "engine/modes/filter/TransientTracker.h"
+#include "engine/modes/filter/VowelFormants.h"
+#include "engine/modes/filter/VowelMode.h"
 
 using namespace tinplate;
 

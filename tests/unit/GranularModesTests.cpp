@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/modes/CloudMode.h"
-#include "engine/modes/HailMode.h"
+#include "engine/modes/granular/CloudMode.h"
+#include "engine/modes/granular/HailMode.h"
 #include "core/HailPatterns.h"
-#include "engine/modes/RainMode.h"
+#include "engine/modes/granular/RainMode.h"
 
 #include <cmath>
 #include <functional>

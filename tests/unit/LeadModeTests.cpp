@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/dsp/Biquad.h"
-#include "engine/dsp/LeadDynamics.h"
-#include "engine/dsp/LeadEcho.h"
+#include "engine/modes/lead/LeadDynamics.h"
+#include "engine/modes/lead/LeadEcho.h"
 #include "engine/dsp/FastTanh.h"
-#include "engine/dsp/LeadVibrato.h"
-#include "engine/modes/LeadMode.h"
+#include "engine/modes/lead/LeadVibrato.h"
+#include "engine/modes/lead/LeadMode.h"
 #include "support/BlockFamilyRig.h"
 
 #include <juce_dsp/juce_dsp.h>

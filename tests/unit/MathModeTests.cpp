@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/modes/MathMode.h"
+#include "engine/modes/math/MathMode.h"
 
 using namespace tinplate;
 

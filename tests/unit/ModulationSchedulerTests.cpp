@@ -4,6 +4,7 @@
 #include "core/SettingsSnapshot.h"
 #include "engine/BlendEngine.h"
 #include "plugin/ModulationScheduler.h"
+#include "support/Parameters.h"
 
 using namespace tinplate;
 
@@ -52,8 +53,7 @@ protected:
 
     void set (int index, float value)
     {
-        auto& parameter = table.parameter (index);
-        parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
+        tinplate::test::setPlain (table.parameter (index), value);
     }
 
     void enable (int d)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/PluginProcessor.h"
+#include "support/Parameters.h"
 
 namespace tinplate::testing
 {
@@ -13,8 +14,7 @@ struct TestProcessor : FerruleAudioProcessor
 
 inline void setParam (FerruleAudioProcessor& processor, int index, float value)
 {
-    auto& parameter = processor.getParameterTable().parameter (index);
-    parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
+    tinplate::test::setPlain (processor.getParameterTable().parameter (index), value);
 }
 
 inline float rawParam (const FerruleAudioProcessor& processor, int index)

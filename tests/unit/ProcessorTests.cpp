@@ -2,6 +2,7 @@
 
 #include "core/ParameterIds.h"
 #include "plugin/PluginProcessor.h"
+#include "support/Parameters.h"
 
 namespace
 {
@@ -18,8 +19,7 @@ Layout layout (juce::AudioChannelSet in, juce::AudioChannelSet out)
 
 void set (FerruleAudioProcessor& p, const char* paramId, float value)
 {
-    auto* param = p.getParameterState().getParameter (paramId);
-    param->setValueNotifyingHost (param->convertTo0to1 (value));
+    tinplate::test::setPlain (p.getParameterState(), paramId, value);
 }
 
 void processSine (FerruleAudioProcessor& p, int n)

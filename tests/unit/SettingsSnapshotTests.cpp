@@ -3,6 +3,7 @@
 #include "core/ParameterIds.h"
 #include "plugin/PluginProcessor.h"
 #include "core/SettingsSnapshot.h"
+#include "support/Parameters.h"
 
 namespace
 {
@@ -15,9 +16,7 @@ struct SnapshotFixture : ::testing::Test
 
     void set (const char* paramId, float value)
     {
-        auto* p = processor.getParameterState().getParameter (paramId);
-        ASSERT_NE (p, nullptr);
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
+        tinplate::test::setPlain (processor.getParameterState(), paramId, value);
     }
     EngineSettings build() { return buildEngineSettings (processor.getParameterTable(), overrides); }
 };

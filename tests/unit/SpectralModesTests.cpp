@@ -2,10 +2,10 @@
 
 #include "engine/BlendEngine.h"
 #include "engine/FftBank.h"
-#include "engine/modes/DistortedVocoderMode.h"
-#include "engine/modes/PhaseSwapMode.h"
-#include "engine/modes/SpectralGateMode.h"
-#include "engine/modes/VocoderMode.h"
+#include "engine/modes/spectral/DistortedVocoderMode.h"
+#include "engine/modes/spectral/PhaseSwapMode.h"
+#include "engine/modes/spectral/SpectralGateMode.h"
+#include "engine/modes/spectral/VocoderMode.h"
 
 #include <cmath>
 #include <complex>

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/BlendEngine.h"
-#include "engine/modes/DelayMode.h"
-#include "engine/modes/HelixMode.h"
-#include "engine/modes/ResonatorMode.h"
-#include "engine/modes/ScrubMode.h"
+#include "engine/modes/time/DelayMode.h"
+#include "engine/modes/time/HelixMode.h"
+#include "engine/modes/time/ResonatorMode.h"
+#include "engine/modes/time/ScrubMode.h"
 
 #include <cmath>
 #include <functional>
