@@ -38,7 +38,7 @@ StandaloneChrome::StandaloneChrome (juce::Component& panel)
     tourLabel.setDescription ("Names the drop-down beside it: the tour the Demo button plays.");
     demoSelector.setTitle ("Demo tour");
     demoSelector.setDescription ("Chooses the scripted tour the Demo button plays (the loop is chosen on the Audio tab).");
-    demoSelector.setTooltip ("The tour Demo plays. The loop that plays is chosen on the Audio tab.");
+    demoSelector.setTooltip ("Picks the tour that Demo plays (not the loop: that is on the Audio tab).");
     demo.setTitle ("Demo");
     demo.setDescription ("Plays the chosen tour: presets and control moves in time with the loop.");
     for (auto* c : chromeComponents())
