@@ -19,6 +19,9 @@ juce_add_plugin(Tinplate
   EDITOR_WANTS_KEYBOARD_FOCUS FALSE
   COPY_PLUGIN_AFTER_BUILD FALSE)
 
+# The standalone application's own application class (Source/standalone/) replaces JUCE's default one.
+target_compile_definitions(Tinplate_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
+
 # The layers above presets; core, engine and presets are libraries of their own (Layers.cmake).
 file(GLOB_RECURSE TINPLATE_SOURCES CONFIGURE_DEPENDS
   "${CMAKE_SOURCE_DIR}/Source/*.cpp" "${CMAKE_SOURCE_DIR}/Source/*.h")

@@ -7,8 +7,24 @@
 namespace tinplate
 {
 
+namespace
+{
+/** "WAV, AIFF, FLAC or Ogg-Vorbis": the kinds of file the formats read, for a message. */
+juce::String formatNames (const juce::AudioFormatManager& formats)
+{
+    juce::StringArray names;
+    for (int i = 0; i < formats.getNumKnownFormats(); ++i)
+        names.add (formats.getKnownFormat (i)->getFormatName().upToLastOccurrenceOf (" file", false, true));
+    if (names.size() < 2)
+        return names.joinIntoString ({});
+    const auto last = names[names.size() - 1];
+    names.remove (names.size() - 1);
+    return names.joinIntoString (", ") + " or " + last;
+}
+} // namespace
+
 AudioTabComponent::AudioTabComponent (juce::AudioFormatManager& formats, juce::File sampleFolder)
-    : formatManager (formats), folder (std::move (sampleFolder)), waveformDisplay (formats)
+    : formatManager (formats), folder (std::move (sampleFolder)), chooserFolder (folder), waveformDisplay (formats)
 {
     for (auto* b : { &play, &load, &previous, &next })
     {
@@ -25,6 +41,9 @@ AudioTabComponent::AudioTabComponent (juce::AudioFormatManager& formats, juce::F
     next.setDescription ("Loads the next file of the sample folder.");
     nameLabel.setTitle ("Loaded file");
     nameLabel.setDescription ("Name of the file being auditioned.");
+    statusLabel.setTitle ("File status");
+    statusLabel.setDescription ("Says which file could not be loaded, and why.");
+    statusLabel.setColour (juce::Label::textColourId, juce::Colour (0xFFFFB45A));
     waveformDisplay.setTitle ("Waveform");
     waveformDisplay.setDescription ("Overview of the loaded file with the play position.");
 
@@ -34,6 +53,7 @@ AudioTabComponent::AudioTabComponent (juce::AudioFormatManager& formats, juce::F
     next.onClick = [this] { loadNext(); };
 
     addAndMakeVisible (nameLabel);
+    addAndMakeVisible (statusLabel);
     addAndMakeVisible (waveformDisplay);
     setStandaloneMode (true);
 }
@@ -116,9 +136,23 @@ bool AudioTabComponent::loadByName (const juce::String& name)
 
 bool AudioTabComponent::loadFile (const juce::File& file)
 {
-    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
-    if (reader == nullptr || reader->lengthInSamples > std::numeric_limits<int>::max())
+    // The file playing goes on playing; the status line names the one that did not load.
+    if (! file.existsAsFile())
+    {
+        showStatus ("Cannot find \"" + file.getFileName() + "\": it was moved or deleted.");
         return false;
+    }
+    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
+    if (reader == nullptr)
+    {
+        showStatus ("Cannot read \"" + file.getFileName() + "\": it is not a " + formatNames (formatManager) + " file.");
+        return false;
+    }
+    if (reader->lengthInSamples > std::numeric_limits<int>::max())
+    {
+        showStatus ("Cannot load \"" + file.getFileName() + "\": it is too long.");
+        return false;
+    }
 
     fileBuffer.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
     reader->read (&fileBuffer, 0, (int) reader->lengthInSamples, 0, true, true);
@@ -126,9 +160,22 @@ bool AudioTabComponent::loadFile (const juce::File& file)
     index = fileList.indexOf (file);
     waveformDisplay.setBuffer (fileBuffer, sampleRate);
     nameLabel.setText (file.getFileName(), juce::dontSendNotification);
+    showStatus ({});
+    loadedFile = file;
     loaded = true;
     handOn();
     return true;
+}
+
+void AudioTabComponent::showStatus (const juce::String& text)
+{
+    statusLabel.setText (text, juce::dontSendNotification);
+}
+
+void AudioTabComponent::setBrowseFolder (const juce::File& newFolder)
+{
+    if (newFolder.isDirectory())
+        chooserFolder = newFolder;
 }
 
 void AudioTabComponent::setPlaybackRate (double rate)
@@ -156,8 +203,8 @@ void AudioTabComponent::loadPrevious()
     if (fileList.isEmpty())
         return;
     const int target = index <= 0 ? fileList.size() - 1 : index - 1;
-    if (loadFile (fileList[target]))
-        index = target;
+    loadFile (fileList[target]);
+    index = target; // past a file that did not load too, so the arrows never stick on it
 }
 
 void AudioTabComponent::loadNext()
@@ -166,8 +213,8 @@ void AudioTabComponent::loadNext()
     if (fileList.isEmpty())
         return;
     const int target = index < 0 || index >= fileList.size() - 1 ? 0 : index + 1;
-    if (loadFile (fileList[target]))
-        index = target;
+    loadFile (fileList[target]);
+    index = target;
 }
 
 void AudioTabComponent::togglePlay()
@@ -195,13 +242,15 @@ void AudioTabComponent::showStopped()
 
 void AudioTabComponent::chooseFile()
 {
-    chooser = std::make_unique<juce::FileChooser> ("Select an audio file...", folder,
+    chooser = std::make_unique<juce::FileChooser> ("Select an audio file...", chooserFolder,
                                                    formatManager.getWildcardForAllFormats());
     juce::Component::SafePointer<AudioTabComponent> safeThis (this);
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                           [safeThis] (const juce::FileChooser& fc) {
-                              if (safeThis != nullptr && fc.getResult() != juce::File())
-                                  safeThis->loadFile (fc.getResult());
+                              if (safeThis == nullptr || fc.getResult() == juce::File())
+                                  return;
+                              safeThis->setBrowseFolder (fc.getResult().getParentDirectory());
+                              safeThis->loadFile (fc.getResult());
                           });
 }
 
@@ -226,6 +275,7 @@ void AudioTabComponent::resized()
     placeFromLeft (row, next, 30, 8);
     nameLabel.setBounds (row);
     area.removeFromTop (std::min (10, area.getHeight()));
+    statusLabel.setBounds (area.removeFromBottom (std::min (24, area.getHeight())));
     waveformDisplay.setBounds (area);
 }
 

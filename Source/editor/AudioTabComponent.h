@@ -37,7 +37,15 @@ public:
     /** Stops the tab's own playback display (the transport was stopped elsewhere). */
     void showStopped();
 
+    /** The folder Load opens on: the sample folder until a file is chosen elsewhere. */
+    juce::File browseFolder() const { return chooserFolder; }
+    void setBrowseFolder (const juce::File& newFolder);
+
     bool isLoaded() const noexcept { return loaded; }
+    /** The file being auditioned; none before the first load. */
+    juce::File currentFile() const { return loadedFile; }
+    /** Why the last file asked for was not loaded, naming it; empty after a load that worked. */
+    juce::String statusText() const { return statusLabel.getText(); }
     bool isPlaying() const noexcept { return playing; }
     int currentIndex() const noexcept { return index; }
     const juce::Array<juce::File>& files() const noexcept { return fileList; }
@@ -59,12 +67,14 @@ private:
     void togglePlay();
     void chooseFile();
     void handOn();
+    void showStatus (const juce::String& text);
 
     juce::AudioFormatManager& formatManager;
     const juce::File folder;
+    juce::File chooserFolder, loadedFile;
     WaveformDisplayComponent waveformDisplay;
     juce::TextButton play { "Play" }, load { "Load" }, previous { "<" }, next { ">" };
-    juce::Label nameLabel;
+    juce::Label nameLabel, statusLabel;
     std::unique_ptr<juce::FileChooser> chooser;
 
     juce::AudioBuffer<float> fileBuffer;

@@ -69,7 +69,7 @@ void FerrulePluginEditor::buildStandaloneChrome()
     // The panel sits inside the dark chrome's tabs but keeps the chosen scheme.
     panel.setLookAndFeel (&mainLookAndFeel);
     for (auto* c : std::initializer_list<juce::Component*> { &chrome->play, &chrome->loop, &chrome->viewLabel,
-                                                             &chrome->screenKind, &chrome->demoSelector, &chrome->demo,
+                                                             &chrome->screenKind, &chrome->tourLabel, &chrome->demoSelector, &chrome->demo,
                                                              &chrome->tabs })
         addAndMakeVisible (c);
 
@@ -192,10 +192,14 @@ void FerrulePluginEditor::toggleTransport()
 
 void FerrulePluginEditor::cycleScreenKind()
 {
-    const auto next = static_cast<ScreenKind> ((static_cast<int> (currentScreenProfile().kind) + 1) % 4);
-    setScreenKind (next);
+    showScreenKind (static_cast<ScreenKind> ((static_cast<int> (currentScreenProfile().kind) + 1) % 4));
+}
+
+void FerrulePluginEditor::showScreenKind (ScreenKind kind)
+{
+    setScreenKind (kind);
     if (chrome != nullptr)
-        chrome->screenKind.setButtonText (screenKindName (next));
+        chrome->screenKind.setButtonText (screenKindName (kind));
     panel.resized();
     applyStandaloneSize();
     resized();

@@ -55,6 +55,8 @@ public:
     bool selectDemo (const juce::String& name);
     /** Screen kind button: desktop, tablet, phone landscape, phone portrait and round again. */
     void cycleScreenKind();
+    /** Lays the window out for a screen kind, as the button does. */
+    void showScreenKind (ScreenKind kind);
     /** Window sized by the host (or the application) alone, without the corner resizer. */
     void useHostResizingOnly();
     DemoController& demoController() noexcept { return *demo; }

@@ -33,8 +33,12 @@ StandaloneChrome::StandaloneChrome (juce::Component& panel)
     viewLabel.setDescription ("The screen the panel is previewed on.");
     screenKind.setTitle ("Screen");
     screenKind.setDescription ("Previews the panel on the desktop, a tablet or a phone in either orientation.");
+    // The picker chooses a tour, not the loop that plays: the label says so beside it.
+    tourLabel.setTitle ("Tour");
+    tourLabel.setDescription ("Names the drop-down beside it: the tour the Demo button plays.");
     demoSelector.setTitle ("Demo tour");
-    demoSelector.setDescription ("Chooses the scripted tour the Demo button plays.");
+    demoSelector.setDescription ("Chooses the scripted tour the Demo button plays (the loop is chosen on the Audio tab).");
+    demoSelector.setTooltip ("Picks the tour that Demo plays (not the loop: that is on the Audio tab).");
     demo.setTitle ("Demo");
     demo.setDescription ("Plays the chosen tour: presets and control moves in time with the loop.");
     for (auto* c : chromeComponents())
@@ -43,7 +47,7 @@ StandaloneChrome::StandaloneChrome (juce::Component& panel)
 
 std::vector<juce::Component*> StandaloneChrome::chromeComponents()
 {
-    return { &tabs, &play, &loop, &viewLabel, &screenKind, &demoSelector, &demo, &firstTab, &secondTab };
+    return { &tabs, &play, &loop, &viewLabel, &screenKind, &tourLabel, &demoSelector, &demo, &firstTab, &secondTab };
 }
 
 juce::Point<int> StandaloneChrome::windowSize()
@@ -65,6 +69,7 @@ void StandaloneChrome::layOut (juce::Rectangle<int> bounds)
     placeFromLeft (row, loop, 60, 8);
     placeFromLeft (row, viewLabel, 38, 4);
     placeFromLeft (row, screenKind, 132, 8);
+    placeFromLeft (row, tourLabel, 38, 4);
     placeFromLeft (row, demoSelector, 120, 4);
     placeFromLeft (row, demo, 70, 0);
     tabs.setBounds (bounds);

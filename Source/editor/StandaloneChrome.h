@@ -21,7 +21,7 @@ struct StandaloneChrome
     /** Lays out the tool bar row and the tabs inside bounds. */
     void layOut (juce::Rectangle<int> bounds);
 
-    /** The nine tool-bar and tab components, for look-and-feel and focus handling. */
+    /** The ten tool-bar and tab components, for look-and-feel and focus handling. */
     std::vector<juce::Component*> chromeComponents();
 
     juce::AudioFormatManager formats;
@@ -32,6 +32,7 @@ struct StandaloneChrome
     juce::ToggleButton loop { "Loop" };
     juce::Label viewLabel { {}, "View" };
     juce::TextButton screenKind;
+    juce::Label tourLabel { {}, "Tour" };
     juce::ComboBox demoSelector;
     juce::TextButton demo { "Demo" };
 

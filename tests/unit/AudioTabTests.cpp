@@ -108,3 +108,34 @@ TEST (AudioResampling, KeepsPitchAndLength)
     for (int i = 2000; i < 2010; ++i)
         EXPECT_NEAR (out.getSample (0, i), std::sin (juce::MathConstants<double>::twoPi * hz * i / to), 0.05) << i;
 }
+
+TEST (AudioTab, AFileThatCannotBeReadIsNamedAndThePlayingOneStays)
+{
+    TabRig r;
+    r.folder.getChildFile ("c_broken.wav").replaceWithText ("RIFF but not really a wave file");
+    ASSERT_TRUE (r.tab->loadByName ("a_loop"));
+    EXPECT_TRUE (r.tab->statusText().isEmpty());
+
+    const std::pair<juce::File, const char*> cases[] = {
+        { r.folder.getChildFile ("notes.txt"), "Cannot read \"notes.txt\": it is not a WAV, AIFF, FLAC or Ogg-Vorbis file." },
+        { r.folder.getChildFile ("c_broken.wav"), "Cannot read \"c_broken.wav\"" },
+        { r.folder.getChildFile ("gone.wav"), "Cannot find \"gone.wav\": it was moved or deleted." },
+    };
+    for (const auto& [file, message] : cases)
+    {
+        EXPECT_FALSE (r.tab->loadFile (file));
+        EXPECT_TRUE (r.tab->statusText().startsWith (message)) << r.tab->statusText();
+        EXPECT_EQ (r.tab->labelText(), "a_loop.wav") << "the file playing goes on";
+        EXPECT_EQ (r.tab->currentFile(), r.folder.getChildFile ("a_loop.wav"));
+        EXPECT_EQ (r.handedLength, 200);
+    }
+
+    // The arrows name a broken file of the folder and move past it at the next press.
+    r.tab->loadNext();
+    EXPECT_EQ (r.tab->labelText(), "b_loop.wav");
+    EXPECT_TRUE (r.tab->statusText().isEmpty()) << "a load that works clears the message";
+    r.tab->loadNext();
+    EXPECT_TRUE (r.tab->statusText().startsWith ("Cannot read \"c_broken.wav\"")) << r.tab->statusText();
+    r.tab->loadNext();
+    EXPECT_EQ (r.tab->labelText(), "a_loop.wav");
+}

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/ParameterIds.h"
 #include "core/ParameterLayout.h"
 #include "editor/FerrulePluginEditor.h"
 #include "editor/ScreenProfile.h"
+#include "editor/StandaloneChrome.h"
+#include "support/StandaloneWrapper.h"
 
 using namespace tinplate;
 
@@ -154,6 +158,47 @@ TEST (EditorShell, PhoneProfileGivesPhoneDesignSize)
     FerrulePluginEditor portrait (processor);
     EXPECT_EQ (portrait.getWidth(), 402);
     EXPECT_EQ (portrait.getHeight(), 778);
+}
+
+TEST (EditorShell, StandaloneToolBarSaysTheDropDownPicksTheTour)
+{
+    DesktopProfileGuard guard;
+    const auto luminance = [] (juce::Colour c) {
+        const auto channel = [] (float v) { return v <= 0.03928f ? v / 12.92f : std::pow ((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * channel (c.getFloatRed()) + 0.7152f * channel (c.getFloatGreen()) + 0.0722f * channel (c.getFloatBlue());
+    };
+    const auto contrast = [&] (juce::Colour a, juce::Colour b) {
+        const auto la = luminance (a), lb = luminance (b);
+        return (std::max (la, lb) + 0.05f) / (std::min (la, lb) + 0.05f);
+    };
+
+    const test::ScopedStandaloneWrapper standalone;
+    FerruleAudioProcessor processor (juce::File {});
+    for (const int scheme : { 0, 1, 2, 3 })
+    {
+        processor.setTheme (scheme);
+        FerrulePluginEditor editor (processor);
+        auto& chrome = *editor.standaloneChrome();
+        EXPECT_EQ (chrome.tourLabel.getText(), "Tour");
+        EXPECT_TRUE (chrome.tourLabel.isVisible());
+        EXPECT_EQ (chrome.tourLabel.getRight() + 4, chrome.demoSelector.getX()) << "right beside the drop-down";
+        EXPECT_EQ (chrome.tourLabel.getY(), chrome.demoSelector.getY());
+        const auto font = chrome.tourLabel.getLookAndFeel().getLabelFont (chrome.tourLabel);
+        const auto textArea = chrome.tourLabel.getBorderSize().subtractedFrom (chrome.tourLabel.getLocalBounds());
+        EXPECT_GE ((float) textArea.getWidth(), font.getStringWidthFloat ("Tour")) << "the word fits unsquashed";
+        EXPECT_GE (contrast (chrome.tourLabel.findColour (juce::Label::textColourId), FR::kDarkScheme.colour (0)), 4.5f)
+            << "readable on the tool bar with scheme " << scheme;
+        EXPECT_TRUE (chrome.demoSelector.getTooltip().contains ("tour"));
+
+        // Everything in the tool bar and on the Audio tab has a name and a description for screen readers.
+        juce::Array<juce::Component*> controls;
+        for (auto* c : chrome.chromeComponents())
+            if (c != &chrome.firstTab && c != &chrome.secondTab)
+                controls.add (c);
+        controls.addArray (chrome.firstTab.getChildren());
+        for (auto* c : controls)
+            EXPECT_TRUE (c->getTitle().isNotEmpty() && c->getDescription().isNotEmpty()) << typeid (*c).name();
+    }
 }
 
 TEST (EditorShell, ThemeChoiceIsStoredAndRecolours)

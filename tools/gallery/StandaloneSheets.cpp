@@ -53,10 +53,26 @@ int renderStandalone (const juce::File& dir)
             editor.refreshFromProcessor();
             if (writePng (snapshot (editor), dir.getChildFile ("standalone-audio-tab.png")))
                 ++written;
+            // The status line naming a file the tab could not read.
+            editor.firstAuditionTab()->loadFile (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                                     .getChildFile ("Field Recording 03.wav"));
+            if (writePng (snapshot (editor), dir.getChildFile ("standalone-audio-tab-unreadable.png")))
+                ++written;
             processor.setTransportMode (AuditionTransport::stopped);
         }
     }
+    // The tool bar keeps its own dark look under every scheme of the panel.
     setScreenKind (ScreenKind::desktop);
+    for (int scheme = 0; scheme < 3; ++scheme)
+    {
+        FerruleAudioProcessor processor;
+        processor.setTheme (scheme);
+        FerrulePluginEditor editor (processor);
+        editor.refreshFromProcessor();
+        const auto file = dir.getChildFile (juce::String ("standalone-desktop-") + kSchemeFiles[scheme] + ".png");
+        if (writePng (snapshot (editor), file))
+            ++written;
+    }
     return written;
 }
 
