@@ -353,4 +353,11 @@ void FerrulePluginEditor::refreshStandalone()
     }
 }
 
+//==============================================================================
+// The processor's editor is made here, so the processor's own files need nothing of the editor's.
+juce::AudioProcessorEditor* FerruleAudioProcessor::createEditor()
+{
+    return new FerrulePluginEditor (*this);
+}
+
 } // namespace tinplate

@@ -3,7 +3,6 @@
 #include "core/ParameterLayout.h"
 #include "plugin/PluginState.h"
 #include "engine/BlendEngine.h"
-#include "editor/FerrulePluginEditor.h"
 #include "presets/PresetFormat.h"
 
 namespace tinplate
@@ -196,11 +195,6 @@ void FerruleAudioProcessor::processPluginBlock (juce::AudioBuffer<float>& buffer
 }
 
 //==============================================================================
-juce::AudioProcessorEditor* FerruleAudioProcessor::createEditor()
-{
-    return new FerrulePluginEditor (*this);
-}
-
 void FerruleAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     // The standalone application keeps no host state.
