@@ -3,7 +3,7 @@
 #include "core/ParameterLayout.h"
 #include "editor/ArtKeys.h"
 #include "editor/panel/BlendComponent.h"
-#include "editor/panel/StepPatterns.h"
+#include "core/StepPatterns.h"
 #include "support/ModulationTestAccess.h"
 #include "support/PanelFixture.h"
 #include "support/PanelMouse.h"

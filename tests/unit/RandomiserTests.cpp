@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/ParameterIds.h"
-#include "editor/panel/Randomisers.h"
-#include "editor/panel/StepPatterns.h"
+#include "core/Randomisers.h"
+#include "core/StepPatterns.h"
 #include "editor/panel/ValueTexts.h"
 
 #include <cmath>

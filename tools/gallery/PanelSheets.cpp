@@ -3,7 +3,7 @@
 #include "plugin/PluginProcessor.h"
 #include "core/ParameterLayout.h"
 #include "editor/FerrulePluginEditor.h"
-#include "editor/panel/StepPatterns.h"
+#include "core/StepPatterns.h"
 #include "editor/panel/ValueTexts.h"
 
 #include "GallerySupport.h"

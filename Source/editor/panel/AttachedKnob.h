@@ -41,4 +41,11 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AttachedKnob)
 };
 
+/** A knob and the label printed under it. */
+struct LabelledKnob
+{
+    AttachedKnob knob;
+    juce::Label label;
+};
+
 } // namespace tinplate

@@ -4,7 +4,7 @@
 #include "core/ParameterLayout.h"
 #include "editor/HelpTable.h"
 #include "editor/PluginLookAndFeel.h"
-#include "editor/panel/Randomisers.h"
+#include "core/Randomisers.h"
 
 namespace tinplate
 {

@@ -28,12 +28,6 @@ protected:
     void layOut (const PanelLayout&) override;
 
 private:
-    struct LabelledKnob
-    {
-        AttachedKnob knob;
-        juce::Label label;
-    };
-
     std::array<LabelledKnob, (size_t) ChainKnob::count> chain;
 
     JUCE_DECLARE_NON_COPYABLE (ChainKnobs)

@@ -31,12 +31,6 @@ protected:
     void layOut (const PanelLayout&) override;
 
 private:
-    struct LabelledKnob
-    {
-        AttachedKnob knob;
-        juce::Label label;
-    };
-
     LevelMeterComponent inMeter, outMeter;
     juce::Label inLabel, outLabel;
     LabelledKnob vol, clip;

@@ -4,7 +4,7 @@
 #include "editor/ArtKeys.h"
 #include "editor/HelpTable.h"
 #include "editor/Scheme.h"
-#include "editor/panel/Randomisers.h"
+#include "core/Randomisers.h"
 #include "editor/panel/ValueTexts.h"
 
 namespace tinplate

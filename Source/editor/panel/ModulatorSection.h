@@ -8,7 +8,7 @@
 #include "editor/panel/PanelLayout.h"
 #include "editor/panel/PanelSectionComponent.h"
 #include "editor/panel/StepEditor.h"
-#include "editor/panel/StepPatterns.h"
+#include "core/StepPatterns.h"
 
 #include <array>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "editor/panel/PanelHost.h"
 #include "editor/panel/PanelSectionComponent.h"
-#include "editor/panel/StepPatterns.h"
+#include "core/StepPatterns.h"
 #include "editor/panel/StepSequencerComponent.h"
 
 #include <functional>

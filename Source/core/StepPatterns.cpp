@@ -1,4 +1,4 @@
-#include "editor/panel/StepPatterns.h"
+#include "core/StepPatterns.h"
 
 #include <cmath>
 

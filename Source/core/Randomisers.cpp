@@ -1,4 +1,4 @@
-#include "editor/panel/Randomisers.h"
+#include "core/Randomisers.h"
 
 #include "core/ModeRegistry.h"
 #include "core/ParameterIds.h"

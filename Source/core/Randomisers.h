@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/panel/StepPatterns.h"
+#include "core/StepPatterns.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
