@@ -12,10 +12,6 @@ namespace tinplate
 FerrulePluginEditor::FerrulePluginEditor (FerruleAudioProcessor& p)
     : AudioProcessorEditor (p), processor (p), panel (p)
 {
-    demo = std::make_unique<DemoController> (*this);
-    shots = std::make_unique<ShotController> (*this);
-    autoRun = std::make_unique<AutoRunController> (*this, *demo, *shots);
-
     setLookAndFeel (&mainLookAndFeel);
     chromeLookAndFeel.setScheme (FR::kDarkScheme);
     FR::applyScheme (chromeLookAndFeel, FR::kDarkScheme);
@@ -58,7 +54,33 @@ FerrulePluginEditor::FerrulePluginEditor (FerruleAudioProcessor& p)
     reapplyScheme();
     keepKeyboardFocusWithHost (*this);
     startTimerHz (30);
-    autoRun->start (AutoRunConfig::fromEnvironment());
+
+    // The automation is built only where a run is asked for (or, below, a tour is offered), so an editor
+    // in a host carries none of it; one that is asked still says why it refuses.
+    const auto config = AutoRunConfig::fromEnvironment();
+    if (config.tool.isNotEmpty())
+        autoRunController().start (config);
+}
+
+DemoController& FerrulePluginEditor::demoController()
+{
+    if (demo == nullptr)
+        demo = std::make_unique<DemoController> (*this);
+    return *demo;
+}
+
+ShotController& FerrulePluginEditor::shotController()
+{
+    if (shots == nullptr)
+        shots = std::make_unique<ShotController> (*this);
+    return *shots;
+}
+
+AutoRunController& FerrulePluginEditor::autoRunController()
+{
+    if (autoRun == nullptr)
+        autoRun = std::make_unique<AutoRunController> (*this, demoController(), shotController());
+    return *autoRun;
 }
 
 void FerrulePluginEditor::buildStandaloneChrome()
@@ -73,12 +95,12 @@ void FerrulePluginEditor::buildStandaloneChrome()
                                                              &chrome->tabs })
         addAndMakeVisible (c);
 
-    setDemoNames (demo->tourNames());
+    setDemoNames (demoController().tourNames());
     chrome->loop.setToggleState (processor.audition().isLooping(), juce::dontSendNotification);
     chrome->loop.onClick = [this] { processor.audition().setLooping (chrome->loop.getToggleState()); };
     chrome->play.onClick = [this] { toggleTransport(); };
     chrome->screenKind.onClick = [this] { cycleScreenKind(); };
-    chrome->demo.onClick = [this] { demo->start(); };
+    chrome->demo.onClick = [this] { demoController().start(); };
 
     const auto wire = [this] (AudioTabComponent& tab, int playMode, bool source) {
         tab.onPlay = [this, &tab, playMode] {

@@ -59,9 +59,11 @@ public:
     void showScreenKind (ScreenKind kind);
     /** Window sized by the host (or the application) alone, without the corner resizer. */
     void useHostResizingOnly();
-    DemoController& demoController() noexcept { return *demo; }
-    ShotController& shotController() noexcept { return *shots; }
-    AutoRunController& autoRunController() noexcept { return *autoRun; }
+    /** The automation, made when first asked for. */
+    DemoController& demoController();
+    ShotController& shotController();
+    AutoRunController& autoRunController();
+    bool holdsAutomation() const noexcept { return demo != nullptr || shots != nullptr || autoRun != nullptr; }
 
 private:
     void timerCallback() override { refreshFromProcessor(); }

@@ -147,6 +147,7 @@ TEST (DemoTour, ToolsRefuseOutsideTheStandalone)
     FerruleAudioProcessor processor (juce::File {});
     FerrulePluginEditor editor (processor);
     EXPECT_EQ (editor.firstAuditionTab(), nullptr) << "a plug-in carries no audition widgets";
+    EXPECT_FALSE (editor.holdsAutomation()) << "nothing of the automation until a run is asked for";
     EXPECT_FALSE (editor.demoController().start());
     EXPECT_EQ (editor.getPanel().statusText(), "Demo mode runs in the desktop standalone only.");
     EXPECT_FALSE (editor.shotController().start());
