@@ -13,6 +13,11 @@ struct Preferences
     float spice = 50.0f;      // 0..100
     double tempo = 120.0;     // bpm, 20..300
     int inputChannelMode = 1; // 0..2
+
+    // What a stored preference may hold (the theme is kept as stored).
+    static constexpr double lowestSpice = 0.0, highestSpice = 100.0;
+    static constexpr double lowestTempo = 20.0, highestTempo = 300.0;
+    static constexpr int highestInputChannelMode = 2;
 };
 
 /** Preferences that the audio thread (the tempo) and the editor read at once: each field an atomic of its

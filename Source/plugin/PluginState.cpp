@@ -61,11 +61,14 @@ void restorePreferences (FerruleAudioProcessor& processor, const juce::ValueTree
 {
     // The theme is kept as stored (a number no scheme answers to shows the first scheme); numbers are read
     // as doubles, so text far beyond an int holds at its edge instead of wrapping.
+    const Preferences defaults;
     Preferences p;
-    p.theme = static_cast<int> (propertyWithin (prefs, themeProperty, 3.0, intMin, intMax));
-    p.spice = static_cast<float> (propertyWithin (prefs, spiceProperty, 50.0, 0.0, 100.0));
-    p.tempo = propertyWithin (prefs, bpmProperty, 120.0, 20.0, 300.0);
-    p.inputChannelMode = static_cast<int> (propertyWithin (prefs, inputChannelsProperty, 1.0, 0.0, 2.0));
+    p.theme = static_cast<int> (propertyWithin (prefs, themeProperty, defaults.theme, intMin, intMax));
+    p.spice = static_cast<float> (propertyWithin (prefs, spiceProperty, defaults.spice, Preferences::lowestSpice,
+                                                  Preferences::highestSpice));
+    p.tempo = propertyWithin (prefs, bpmProperty, defaults.tempo, Preferences::lowestTempo, Preferences::highestTempo);
+    p.inputChannelMode = static_cast<int> (propertyWithin (prefs, inputChannelsProperty, defaults.inputChannelMode, 0.0,
+                                                           Preferences::highestInputChannelMode));
     processor.setPreferences (p);
 }
 

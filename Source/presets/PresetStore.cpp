@@ -1,4 +1,5 @@
 #include "presets/PresetStore.h"
+#include "presets/AtomicFile.h"
 #include "presets/PresetFormat.h"
 #include "presets/PresetHost.h"
 
@@ -36,22 +37,6 @@ bool setAsideIfUnreadable (const juce::File& file)
     const auto aside = file.getSiblingFile (file.getFileNameWithoutExtension() + ".unreadable-" + stamp + ".json")
                            .getNonexistentSibling (false);
     return file.moveFileTo (aside);
-}
-
-/** Writes beside the target and renames over it, so a crash or a full disk never leaves half a file. */
-bool replaceAtomically (const juce::File& target, const juce::String& text)
-{
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream stream (temporary.getFile());
-        if (! stream.openedOk())
-            return false;
-        stream.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-        stream.flush();
-        if (stream.getStatus().failed())
-            return false;
-    }
-    return temporary.overwriteTargetFileWithTemporary();
 }
 
 /** 32-bit FNV-1a over the text's UTF-8 bytes. */
@@ -242,7 +227,7 @@ bool PresetStore::writeUserFile() const
         return false;
     if (! setAsideIfUnreadable (file))
         return false;
-    return replaceAtomically (file, userFileText (userRecords));
+    return replaceFileAtomically (file, userFileText (userRecords));
 }
 
 void PresetStore::rebuildCombined()

@@ -49,19 +49,19 @@ const Field fields[] = {
       } },
     { "spice", [] (const AppPreferences& p) { return juce::String (p.sound.spice); },
       [] (AppPreferences& p, const juce::String& t) {
-          const auto v = number (t, 0.0, 100.0);
+          const auto v = number (t, Preferences::lowestSpice, Preferences::highestSpice);
           p.sound.spice = static_cast<float> (v.value_or (p.sound.spice));
           return v.has_value();
       } },
     { "tempo", [] (const AppPreferences& p) { return juce::String (p.sound.tempo); },
       [] (AppPreferences& p, const juce::String& t) {
-          const auto v = number (t, 20.0, 300.0);
+          const auto v = number (t, Preferences::lowestTempo, Preferences::highestTempo);
           p.sound.tempo = v.value_or (p.sound.tempo);
           return v.has_value();
       } },
     { "inputChannels", [] (const AppPreferences& p) { return juce::String (p.sound.inputChannelMode); },
       [] (AppPreferences& p, const juce::String& t) {
-          const auto v = wholeNumber (t, 0, 2);
+          const auto v = wholeNumber (t, 0, Preferences::highestInputChannelMode);
           p.sound.inputChannelMode = v.value_or (p.sound.inputChannelMode);
           return v.has_value();
       } },

@@ -1,5 +1,6 @@
 #include "standalone/SoundFile.h"
 
+#include "presets/AtomicFile.h"
 #include "presets/PresetFormat.h"
 #include "presets/PresetHost.h"
 
@@ -29,9 +30,7 @@ juce::Result save (const PresetHost& host, const juce::File& file, const juce::S
         for (const auto& member : members->getProperties())
             object->setProperty (member.name, member.value);
 
-    // Written beside the target and moved over it, so a failed write never leaves half a file.
-    const juce::TemporaryFile temporary (file);
-    if (! temporary.getFile().replaceWithText (juce::JSON::toString (sound) + "\n") || ! temporary.overwriteTargetFileWithTemporary())
+    if (! replaceFileAtomically (file, juce::JSON::toString (sound) + "\n"))
         return juce::Result::fail ("Cannot write " + quoted (file) + " in " + file.getParentDirectory().getFullPathName()
                                    + ": the folder is missing or not writable.");
     return juce::Result::ok();
