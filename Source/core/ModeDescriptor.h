@@ -149,6 +149,27 @@ struct LatencyRule
     static constexpr LatencyRule fixed (double s) noexcept { return { Kind::seconds, s }; }
 };
 
+/** How long a mode's own output can go on after its input stops. The latency it reports and the shared
+    chain's ring come on top for every mode; this is only what the mode itself keeps. */
+struct TailRule
+{
+    enum class Kind
+    {
+        none,  // nothing it keeps rings long enough to count
+        fixed, // at most `seconds`, whatever its dials
+        frame, // one analysis frame (2^resolution samples) beyond the latency
+        dials  // worked out from its dials: feedback loops, decays, how far back its grains reach
+    };
+
+    Kind kind = Kind::none;
+    double seconds = 0.0;
+
+    static constexpr TailRule none() noexcept { return {}; }
+    static constexpr TailRule fixed (double s) noexcept { return { Kind::fixed, s }; }
+    static constexpr TailRule frame() noexcept { return { Kind::frame, 0.0 }; }
+    static constexpr TailRule dials() noexcept { return { Kind::dials, 0.0 }; }
+};
+
 /** The resolution (log2 of the frame or band count) a spectral mode runs at; empty for the others. */
 struct ResolutionRange
 {
@@ -159,7 +180,7 @@ struct ResolutionRange
 };
 
 /** How a mode is run: its family and routine, the shape a shared family plays it with, whether its
-    family has state to clear once it stops, its band bank, resolution and latency. */
+    family has state to clear once it stops, its band bank, resolution, latency and tail. */
 struct ModeRunning
 {
     FamilyId family = FamilyId::drive;
@@ -169,6 +190,7 @@ struct ModeRunning
     bool bandBank = false;
     ResolutionRange resolution {};
     LatencyRule latency {};
+    TailRule tail {};
 };
 
 /** One selectable mode: the registry's columns, then everything else about it. */

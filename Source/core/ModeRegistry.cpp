@@ -1,5 +1,7 @@
 #include "core/ModeRegistry.h"
 
+#include <cmath>
+
 namespace tinplate
 {
 
@@ -47,6 +49,17 @@ int currentEngineMode (float rawModeValue) noexcept
 int currentMathOp (float rawModeValue) noexcept
 {
     return registryRowForChoice (modeChoiceFromRaw (rawModeValue)).mathOp;
+}
+
+int latencySamplesOf (const ModeRunning& running, int resolution, double sampleRate) noexcept
+{
+    switch (running.latency.kind)
+    {
+        case LatencyRule::Kind::frame: return 1 << running.resolution.clamp (resolution);
+        case LatencyRule::Kind::seconds: return static_cast<int> (std::ceil (running.latency.seconds * sampleRate));
+        case LatencyRule::Kind::none: break;
+    }
+    return 0;
 }
 
 int registryIndexForName (juce::StringRef name) noexcept

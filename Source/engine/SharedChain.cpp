@@ -402,6 +402,12 @@ void SharedChain::prepare (int numChannels, int maxBlockSize)
     coefficientsValid = false;
 }
 
+void SharedChain::clearState() noexcept
+{
+    std::fill (states.begin(), states.end(), ChannelState {});
+    spareState = {};
+}
+
 const SharedChain::Coefficients& SharedChain::update (int engineMode, double fs, const EngineSettings& s) noexcept
 {
     const auto& in = s.chain;

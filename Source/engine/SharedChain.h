@@ -35,6 +35,9 @@ public:
     /** Sizes the per-channel state and the work arrays; zeroes the filters and resets the morph smoothers. */
     void prepare (int numChannels, int maxBlockSize);
 
+    /** Zeroes the filters and resets the morph smoothers, as prepare left them, without sizing anything. */
+    void clearState() noexcept;
+
     /** The coefficients of this call. Only the groups whose settings (or the sample rate or mode) changed
         since the last call are computed again, with the same formulas, so modulated sub-blocks pay only
         for what moved. */

@@ -2,6 +2,7 @@
 
 #include "core/StepCurve.h"
 #include "engine/BlendEngine.h"
+#include "engine/SwitchingEngine.h"
 
 namespace tinplate
 {
@@ -97,8 +98,9 @@ ModOverride ModulationScheduler::entry (int destination, double phase) const noe
     return routeFor (destination, ModulatorControls::read (parameterTable, destination)).valueAt (phase);
 }
 
-void ModulationScheduler::run (BlendEngine& engine, int engineMode, const juce::AudioBuffer<float>& input,
-                               juce::AudioBuffer<float>& output, int blockOffset, double sampleRate) noexcept
+template <typename Engine>
+void ModulationScheduler::runOn (Engine& engine, int engineMode, const juce::AudioBuffer<float>& input,
+                                     juce::AudioBuffer<float>& output, int blockOffset, double sampleRate) noexcept
 {
     constexpr int subBlockSize = 64;
     const int n = output.getNumSamples();
@@ -200,6 +202,18 @@ void ModulationScheduler::run (BlendEngine& engine, int engineMode, const juce::
         active[(size_t) d] = ! overrides[(size_t) d].isEmpty();
         values[(size_t) d] = overrides[(size_t) d].value;
     }
+}
+
+void ModulationScheduler::run (BlendEngine& engine, int engineMode, const juce::AudioBuffer<float>& input,
+                               juce::AudioBuffer<float>& output, int blockOffset, double sampleRate) noexcept
+{
+    runOn (engine, engineMode, input, output, blockOffset, sampleRate);
+}
+
+void ModulationScheduler::run (SwitchingEngine& engine, int engineMode, const juce::AudioBuffer<float>& input,
+                               juce::AudioBuffer<float>& output, int blockOffset, double sampleRate) noexcept
+{
+    runOn (engine, engineMode, input, output, blockOffset, sampleRate);
 }
 
 void ModulationScheduler::refreshIdle() noexcept

@@ -7,6 +7,7 @@
 #include "plugin/AuditionTransport.h"
 #include "plugin/CaptureTap.h"
 #include "plugin/ModulationScheduler.h"
+#include "plugin/SoundChangeGate.h"
 #include "plugin/TourLeveller.h"
 #include "presets/PresetHost.h"
 #include "presets/PresetStore.h"
@@ -18,7 +19,7 @@
 namespace tinplate
 {
 
-class BlendEngine;
+class SwitchingEngine;
 
 /** The plug-in: owns the parameters, the engine and the modulator state, turns host blocks into
     engine calls and publishes levels for the editor. */
@@ -39,6 +40,11 @@ public:
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
 
+    /** The host's bypass: the input as it came, or, with the aligned dry timing, held back by the reported
+        latency, so that bypassing keeps the timing the host compensates for. */
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlockBypassed;
+
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
@@ -46,7 +52,10 @@ public:
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
-    double getTailLengthSeconds() const override { return 0.0; }
+    /** How long the output can go on after the input stops, for the current mode and settings (its own
+        memory, the latency and the shared chain's ring, with moving dials at their worst); infinite where
+        the mode's feedback can sustain itself. Worked out when asked, from any thread. */
+    double getTailLengthSeconds() const override;
 
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
@@ -97,6 +106,8 @@ public:
     void setTempo (double newTempo) noexcept { preferences.tempo = newTempo; }
     int getInputChannelMode() const noexcept { return preferences.inputChannelMode.load(); }
     void setInputChannelMode (int newMode) noexcept { preferences.inputChannelMode = newMode; }
+    DryTiming getDryTiming() const noexcept { return preferences.dryTiming.load(); }
+    void setDryTiming (DryTiming timing) noexcept { preferences.dryTiming = timing; }
 
     /** The preferences as a unit, as the state saves them; set takes them as given (the theme unclamped). */
     Preferences getPreferences() const noexcept { return preferences.get(); }
@@ -134,8 +145,10 @@ public:
 
     /** Run after a preset or a saved state is applied; the editor refreshes itself from it. */
     std::function<void()> presetAppliedCallback;
+    void presetApplying() override { soundChanges.begin (SoundChangeGate::Kind::preset); }
     void presetApplied() override
     {
+        soundChanges.end();
         if (presetAppliedCallback)
             presetAppliedCallback();
     }
@@ -148,12 +161,17 @@ private:
     bool isStandalone() const noexcept { return wrapperType == wrapperType_Standalone; }
     void processPluginBlock (juce::AudioBuffer<float>& buffer);
     bool processAuditionBlock (juce::AudioBuffer<float>& buffer);
+    void reportLatency (int engineMode);
+    /** Before a block: what the message thread did to the sound, and how late the dry signal is to be. */
+    void beginEngineBlock();
+    int dryDelaySamples() const noexcept;
     static BusesProperties makeBuses();
 
     juce::AudioProcessorValueTreeState parameterState;
     ParameterTable parameterTable;
     PresetStore presets;
-    std::unique_ptr<BlendEngine> engine;
+    std::unique_ptr<SwitchingEngine> engine;
+    SoundChangeGate soundChanges;
     ModulationScheduler scheduler;
 
     juce::AudioBuffer<float> inputScratch;

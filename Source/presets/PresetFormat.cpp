@@ -196,6 +196,7 @@ bool applyPreset (PresetHost& host, const juce::var& preset)
     if (preset.getDynamicObject() == nullptr)
         return false;
 
+    host.presetApplying();
     const auto& table = host.getParameterTable();
     auto& mode = table.parameter (param::mode);
     if (preset.hasProperty ("mode"))
