@@ -157,6 +157,7 @@ struct TailRule
     {
         none,  // nothing it keeps rings long enough to count
         fixed, // at most `seconds`, whatever its dials
+        decay, // a ring that falls by e every `seconds`, from as loud as the mode gets
         frame, // one analysis frame (2^resolution samples) beyond the latency
         dials  // worked out from its dials: feedback loops, decays, how far back its grains reach
     };
@@ -166,6 +167,7 @@ struct TailRule
 
     static constexpr TailRule none() noexcept { return {}; }
     static constexpr TailRule fixed (double s) noexcept { return { Kind::fixed, s }; }
+    static constexpr TailRule decay (double timeConstant) noexcept { return { Kind::decay, timeConstant }; }
     static constexpr TailRule frame() noexcept { return { Kind::frame, 0.0 }; }
     static constexpr TailRule dials() noexcept { return { Kind::dials, 0.0 }; }
 };

@@ -26,7 +26,12 @@ constexpr ModeRunning blockFamily (FamilyId family, TailRule tail = TailRule::no
 {
     return { family, Routine::block, -1, true, false, {}, {}, tail };
 }
-constexpr ModeRunning driveShape (int shape) noexcept { return { FamilyId::drive, Routine::block, shape, true, false, {}, {}, {} }; }
+// The drive's own DC blocker (15 Hz) rings on after the shaper, ahead of the chain's, and the two in a row
+// fall more slowly than either: as one pole at 10 Hz.
+constexpr ModeRunning driveShape (int shape) noexcept
+{
+    return { FamilyId::drive, Routine::block, shape, true, false, {}, {}, TailRule::decay (1.0 / (2.0 * 3.141592653589793 * 10.0)) };
+}
 constexpr ModeRunning spectral (FamilyId family, ResolutionRange range, LatencyRule latency, TailRule tail,
                                 bool bandBank = false) noexcept
 {

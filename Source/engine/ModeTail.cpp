@@ -1,5 +1,6 @@
 #include "engine/ModeTail.h"
 #include "engine/ModeTrim.h"
+#include "engine/modes/time/ResonatorMode.h"
 
 #include <juce_core/juce_core.h>
 
@@ -72,12 +73,11 @@ double helixSeconds (const EngineSettings::Helix& h, double level) noexcept
     return space > 0.001 ? repeats + reverbSeconds (repeat, 0.8f, 0.55 * space) : repeats;
 }
 
-double resonatorSeconds (const EngineSettings::Resonator& r, double level) noexcept
+double resonatorSeconds (const EngineSettings::Resonator& r, double sampleRate, double level) noexcept
 {
-    // The loop is tuned to fall by 60 dB in the decay time, and soft-clips to at most 1 before the make-up.
-    const double decay = 0.04 * std::pow (200.0, juce::jlimit (0.0, 1.0, r.rsnDecay / 100.0));
+    // The loop soft-clips to at most 1 before the make-up.
     const double start = (1.0 + 1.6 * juce::jlimit (0.0, 1.0, r.rsnDrive / 100.0)) * level;
-    return start > kTailFloor ? decay * 20.0 * std::log10 (start / kTailFloor) / 60.0 : 0.0;
+    return ResonatorMode::ringSeconds (r, sampleRate, start, kTailFloor);
 }
 
 double leadSeconds (const EngineSettings::Lead& l, double level) noexcept
@@ -143,7 +143,7 @@ double dialSeconds (const BlendModeRow& row, const EngineSettings& s, double sam
     {
         case FamilyId::delay: return delaySeconds (s.delay, level);
         case FamilyId::helix: return helixSeconds (s.helix, level);
-        case FamilyId::resonator: return resonatorSeconds (s.resonator, level);
+        case FamilyId::resonator: return resonatorSeconds (s.resonator, sampleRate, level);
         case FamilyId::lead: return leadSeconds (s.lead, level);
         case FamilyId::lowpass: return lowpassSeconds (s.lowpass, level);
         case FamilyId::bandpass: return ringSeconds (4.0 * level, 6.0, 100.0);
@@ -183,6 +183,7 @@ double tailSeconds (const BlendModeRow& row, const EngineSettings& settings, dou
     {
         case TailRule::Kind::none: break;
         case TailRule::Kind::fixed: own = row.running.tail.seconds; break;
+        case TailRule::Kind::decay: own = fallSeconds (4.0 * level, row.running.tail.seconds); break;
         case TailRule::Kind::frame: own = latencySamples / rate; break;
         case TailRule::Kind::dials: own = dialSeconds (row, settings, rate, latencySamples, level); break;
     }
