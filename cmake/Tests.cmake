@@ -16,7 +16,8 @@ gtest_discover_tests(tinplate_realtime_tests DISCOVERY_MODE PRE_TEST DISCOVERY_T
 
 # A real VST3 host built from JUCE's own hosting code; links nothing of ours.
 juce_add_console_app(tinplate_host_test PRODUCT_NAME "tinplate_host_test")
-target_sources(tinplate_host_test PRIVATE tests/host/HostTestMain.cpp tests/host/HostConformance.cpp)
+target_sources(tinplate_host_test PRIVATE tests/host/HostTestMain.cpp tests/host/HostConformance.cpp
+  tests/host/HostTiming.cpp)
 target_compile_definitions(tinplate_host_test PRIVATE
   JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_LV2=1 JUCE_WEB_BROWSER=0 JUCE_USE_CURL=0
   JUCE_STANDALONE_APPLICATION=1 JUCE_MODAL_LOOPS_PERMITTED=1)

@@ -91,4 +91,6 @@ inline float loudestOutput() { return std::pow (10.0f, 6.0f / 20.0f) * 1.0001f; 
 // Conformance checks of the VST3 bundle and of the LV2 plug-in picked by its URI.
 void testConformance (const juce::String& vst3Bundle);
 void testLv2 (const juce::String& lv2Bundle, const juce::String& uri);
+// The latency, the tail and the dry timing as a VST3 host sees them.
+void testTiming (const juce::String& vst3Bundle);
 } // namespace host

@@ -269,6 +269,7 @@ int main (int argc, char** argv)
     testPresetAndState (juce::File (argv[1]).getFullPathName());
     testEditor (juce::File (argv[1]).getFullPathName());
     host::testConformance (juce::File (argv[1]).getFullPathName());
+    host::testTiming (juce::File (argv[1]).getFullPathName());
     host::testLv2 (juce::File (argv[2]).getFullPathName(), argv[4]);
     std::cout << (host::failures == 0 ? "all host checks passed" : juce::String (host::failures) + " host checks failed")
               << std::endl;
