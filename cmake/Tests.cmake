@@ -1,7 +1,7 @@
 include(GoogleTest)
 
 # Unit and behaviour tests: one executable over the shared code.
-file(GLOB TINPLATE_TEST_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/unit/*.cpp")
+file(GLOB_RECURSE TINPLATE_TEST_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/unit/*.cpp")
 add_executable(tinplate_tests tests/support/TestMain.cpp ${TINPLATE_TEST_SOURCES})
 tinplate_use_shared_code(tinplate_tests)
 target_link_libraries(tinplate_tests PRIVATE GTest::gtest)

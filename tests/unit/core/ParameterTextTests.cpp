@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ModulatorTestSupport.h"
+#include "support/ModulatorTestSupport.h"
 #include "core/ParameterLayout.h"
 
 using namespace tinplate;

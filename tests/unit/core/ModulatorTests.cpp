@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ModulatorTestSupport.h"
+#include "support/ModulatorTestSupport.h"
 #include "core/Modulators.h"
 #include "core/StepCurve.h"
 
