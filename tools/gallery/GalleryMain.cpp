@@ -5,7 +5,7 @@
 #include "editor/InlineDialog.h"
 #include "editor/LevelMeterComponent.h"
 #include "editor/StepperControl.h"
-#include "editor/WaveformDisplayComponent.h"
+#include "standalone/WaveformDisplayComponent.h"
 #include "core/ModeRegistry.h"
 #include "editor/ArtKeys.h"
 #include "editor/HelpTable.h"

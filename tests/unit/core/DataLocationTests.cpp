@@ -1,6 +1,6 @@
-#include "automation/TourScript.h"
+#include "standalone/automation/TourScript.h"
 #include "core/DataLocation.h"
-#include "editor/AudioTabComponent.h"
+#include "standalone/AudioTabComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,9 @@
 #include "core/ParameterLayout.h"
 #include "editor/FerrulePluginEditor.h"
 #include "editor/ScreenProfile.h"
-#include "editor/StandaloneChrome.h"
+#include "standalone/StandaloneChrome.h"
 #include "support/StandaloneWrapper.h"
+#include "support/StandaloneApp.h"
 
 using namespace tinplate;
 
@@ -174,11 +175,12 @@ TEST (EditorShell, StandaloneToolBarSaysTheDropDownPicksTheTour)
 
     const test::ScopedStandaloneWrapper standalone;
     FerruleAudioProcessor processor (juce::File {});
+    test::attachStandalone (processor);
     for (const int scheme : { 0, 1, 2, 3 })
     {
         processor.setTheme (scheme);
-        FerrulePluginEditor editor (processor);
-        auto& chrome = *editor.standaloneChrome();
+        const auto editor = test::standaloneEditor (processor);
+        auto& chrome = *editor->standaloneChrome();
         EXPECT_EQ (chrome.tourLabel.getText(), "Tour");
         EXPECT_TRUE (chrome.tourLabel.isVisible());
         EXPECT_EQ (chrome.tourLabel.getRight() + 4, chrome.demoSelector.getX()) << "right beside the drop-down";

@@ -5,7 +5,7 @@
 #include "editor/LevelMeterComponent.h"
 #include "editor/PluginLookAndFeel.h"
 #include "editor/StepperControl.h"
-#include "editor/WaveformDisplayComponent.h"
+#include "standalone/WaveformDisplayComponent.h"
 
 using namespace tinplate;
 

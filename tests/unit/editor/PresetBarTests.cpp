@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "automation/DemoController.h"
+#include "standalone/automation/DemoController.h"
 #include "editor/FerrulePluginEditor.h"
 #include "editor/InlineDialog.h"
 #include "editor/PluginLookAndFeel.h"
@@ -9,6 +9,7 @@
 #include "editor/presets/PresetPanel.h"
 #include "support/MessagePump.h"
 #include "support/StandaloneWrapper.h"
+#include "support/StandaloneApp.h"
 
 using namespace tinplate;
 using R = juce::Rectangle<int>;
@@ -246,8 +247,9 @@ TEST (PresetBarFollowing, ATourStepShowsItsPresetInTheBar)
 {
     test::ScopedStandaloneWrapper standalone;
     auto processor = std::make_unique<FerruleAudioProcessor> (juce::File());
+    auto& stage = test::attachStandalone (*processor);
     processor->prepareToPlay (44100.0, 441);
-    auto editor = std::make_unique<FerrulePluginEditor> (*processor);
+    auto editor = test::standaloneEditor (*processor);
     auto& demo = editor->demoController();
     demo.setTourSources ({ { "demo_script_test.json", "Test",
                              R"({"name": "Test", "steps": [{"preset": "Growler", "mix": 40}]})" } });
@@ -256,7 +258,7 @@ TEST (PresetBarFollowing, ATourStepShowsItsPresetInTheBar)
     const auto& bar = editor->getPanel().presetBarComponent();
     ASSERT_GE (bar.selectedIndex(), 0);
     EXPECT_EQ (processor->presetStore().combined()[(size_t) bar.selectedIndex()].name, "Growler");
-    processor->setTransportMode (AuditionTransport::stopped);
+    stage.setTransportMode (AuditionTransport::stopped);
     editor.reset();
 }
 

@@ -102,3 +102,45 @@ TEST (Processor, TrackNameAndPreferences)
     EXPECT_EQ (p.getStep (12, 0), 0.0f);
     EXPECT_EQ (p.getStep (-1, 3), 0.0f);
 }
+
+namespace
+{
+/** Counts every call the audio path makes into the standalone's stage. */
+struct CountingStage final : StandaloneStage
+{
+    void prepare (int, int) override {}
+    Input renderInput (juce::AudioBuffer<float>&) noexcept override
+    {
+        ++calls;
+        return {};
+    }
+    void finishOutput (juce::AudioBuffer<float>&, double) noexcept override { ++calls; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    int calls = 0;
+};
+} // namespace
+
+TEST (Processor, APlugInInstanceBuildsAndRunsNothingOfTheStandalone)
+{
+    // Made through the entry point every format calls, as a host makes it.
+    std::unique_ptr<juce::AudioProcessor> made (createPluginFilter());
+    auto& p = dynamic_cast<FerruleAudioProcessor&> (*made);
+    EXPECT_EQ (p.standaloneStage(), nullptr) << "no audition player, leveller or capture tap in a host";
+
+    // Even a stage handed to it is never called from a plug-in's audio path.
+    auto counting = std::make_unique<CountingStage>();
+    auto& stage = *counting;
+    p.attachStandaloneStage (std::move (counting));
+    p.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 8; ++i)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int n = 0; n < 256; ++n)
+                buffer.setSample (ch, n, 0.5f * std::sin (0.05f * (float) (i * 256 + n)));
+        p.processBlock (buffer, midi);
+    }
+    EXPECT_EQ (stage.calls, 0);
+    EXPECT_GT (p.getOutputLevel(), 0.0f) << "the effect itself ran";
+}

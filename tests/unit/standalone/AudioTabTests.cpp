@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "editor/AudioResampling.h"
-#include "editor/AudioTabComponent.h"
+#include "standalone/AudioResampling.h"
+#include "standalone/AudioTabComponent.h"
 
 namespace
 {

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "core/ParameterIds.h"
-#include "plugin/AuditionTransport.h"
-#include "plugin/CaptureTap.h"
 #include "plugin/PluginProcessor.h"
-#include "plugin/TourLeveller.h"
+#include "standalone/AuditionTransport.h"
+#include "standalone/CaptureTap.h"
+#include "standalone/TourLeveller.h"
+#include "support/StandaloneApp.h"
 #include "support/StandaloneWrapper.h"
 
 #include <atomic>
@@ -182,6 +183,7 @@ TEST (AuditionProcessor, PlaysTheSourceThroughTheEffectAndPublishesLevels)
 {
     const test::ScopedStandaloneWrapper standalone;
     FerruleAudioProcessor p;
+    auto& stage = test::attachStandalone (p);
     EXPECT_EQ (p.getBusCount (true), 0) << "the standalone plays its file, not a device input";
     p.prepareToPlay (48000.0, 256);
 
@@ -189,8 +191,8 @@ TEST (AuditionProcessor, PlaysTheSourceThroughTheEffectAndPublishesLevels)
     for (int i = 0; i < sine.getNumSamples(); ++i)
         for (int ch = 0; ch < 2; ++ch)
             sine.setSample (ch, i, 0.5f * std::sin (0.03f * (float) i));
-    p.loadAuditionSource (sine, 48000.0);
-    EXPECT_EQ (p.getAuditionLength(), 48000);
+    stage.loadSource (sine, 48000.0);
+    EXPECT_EQ (stage.sourceLength(), 48000);
 
     juce::MidiBuffer midi;
     juce::AudioBuffer<float> out (2, 256);
@@ -198,14 +200,14 @@ TEST (AuditionProcessor, PlaysTheSourceThroughTheEffectAndPublishesLevels)
     EXPECT_EQ (out.getMagnitude (0, 256), 0.0f) << "stopped";
     EXPECT_EQ (p.getInputLevel(), 0.0f);
 
-    p.setTransportMode (AuditionTransport::processed);
+    stage.setTransportMode (AuditionTransport::processed);
     for (int i = 0; i < 20; ++i)
         p.processBlock (out, midi);
     EXPECT_NEAR (p.getInputLevel(), 0.5f, 0.01f);
     EXPECT_GT (p.getOutputLevel(), 0.01f);
-    EXPECT_EQ (p.audition().getSampleCounter(), 20 * 256);
+    EXPECT_EQ (stage.transport().getSampleCounter(), 20 * 256);
 
-    p.setTransportMode (AuditionTransport::sourceDry);
+    stage.setTransportMode (AuditionTransport::sourceDry);
     p.processBlock (out, midi);
     for (int i = 0; i < 256; ++i)
         ASSERT_EQ (out.getSample (1, i), sine.getSample (1, i)) << "dry playback is the file itself";
@@ -349,4 +351,17 @@ TEST (CaptureTap, RemovedBufferIsNeverTouchedAgain)
     audio.join();
     EXPECT_EQ (filled, rounds);
     EXPECT_EQ (changedAfterRemoval, 0);
+}
+
+TEST (AuditionProcessor, TheApplicationsInstanceGetsTheStageAndItsEditor)
+{
+    const test::ScopedStandaloneWrapper standalone;
+    std::unique_ptr<juce::AudioProcessor> made (createPluginFilter());
+    auto& p = dynamic_cast<FerruleAudioProcessor&> (*made);
+    ASSERT_NE (AuditionStage::of (p), nullptr);
+    const std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditor());
+    auto* application = dynamic_cast<StandaloneEditor*> (editor.get());
+    ASSERT_NE (application, nullptr);
+    EXPECT_NE (application->firstAuditionTab(), nullptr);
+    EXPECT_EQ (&application->audition(), AuditionStage::of (p));
 }

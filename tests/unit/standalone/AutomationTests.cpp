@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "automation/AutoRunController.h"
-#include "automation/DemoController.h"
-#include "automation/ShotController.h"
+#include "standalone/automation/AutoRunController.h"
+#include "standalone/automation/DemoController.h"
+#include "standalone/automation/ShotController.h"
 #include "core/ParameterIds.h"
-#include "editor/AudioTabComponent.h"
+#include "standalone/AudioTabComponent.h"
 #include "editor/FerrulePluginEditor.h"
 #include "support/MessagePump.h"
 #include "support/StandaloneWrapper.h"
+#include "support/StandaloneApp.h"
 
 #include <cstdlib>
 
@@ -29,8 +30,9 @@ struct StandaloneRig
     StandaloneRig()
     {
         processor = std::make_unique<FerruleAudioProcessor> (juce::File());
+        stage = &test::attachStandalone (*processor);
         processor->prepareToPlay (kRate, kBlock);
-        editor = std::make_unique<FerrulePluginEditor> (*processor);
+        editor = test::standaloneEditor (*processor);
     }
     ~StandaloneRig()
     {
@@ -53,7 +55,8 @@ struct StandaloneRig
 
     test::ScopedStandaloneWrapper standalone;
     std::unique_ptr<FerruleAudioProcessor> processor;
-    std::unique_ptr<FerrulePluginEditor> editor;
+    AuditionStage* stage = nullptr;
+    std::unique_ptr<StandaloneEditor> editor;
 };
 
 TourSource tour (const juce::String& stepsJson)
@@ -89,8 +92,8 @@ TEST (DemoTour, RampsAndStepsFollowTheBeatClockAcrossALoopWrap)
                                  "{\"preset\": \"Growler\", \"modify\": [\"Mix\", 0, 80], \"bars\": 4},"
                                  "{\"preset\": \"Siren\", \"modify\": [\"Mix\", 70], \"bars\": 1}") });
     ASSERT_TRUE (demo.start()) << demo.lastError();
-    EXPECT_TRUE (rig.processor->leveller().isOn());
-    EXPECT_EQ (rig.processor->getTransportMode(), AuditionTransport::processed);
+    EXPECT_TRUE (rig.stage->leveller().isOn());
+    EXPECT_EQ (rig.stage->getTransportMode(), AuditionTransport::processed);
     EXPECT_EQ (rig.editor->getPanel().statusText(), "Dry signal, no processing.");
     EXPECT_EQ (mixValue (*rig.processor), 0.0f);
     EXPECT_EQ (rig.processor->getCurrentPresetName(), "") << "a Dry step is no preset's sound";
@@ -121,8 +124,8 @@ TEST (DemoTour, RampsAndStepsFollowTheBeatClockAcrossALoopWrap)
 
     rig.play (demo, 4.0);
     EXPECT_FALSE (demo.isRunning()) << "the tour ends after its last step";
-    EXPECT_EQ (rig.processor->getTransportMode(), AuditionTransport::stopped);
-    EXPECT_FALSE (rig.processor->leveller().isOn());
+    EXPECT_EQ (rig.stage->getTransportMode(), AuditionTransport::stopped);
+    EXPECT_FALSE (rig.stage->leveller().isOn());
 }
 
 TEST (DemoTour, StoppingTheTransportStopsTheTourAndErrorsReachTheStatusLine)
@@ -132,7 +135,7 @@ TEST (DemoTour, StoppingTheTransportStopsTheTourAndErrorsReachTheStatusLine)
     demo.setTourSources ({ tour ("{\"preset\": \"Growler\", \"mix\": 40}") });
     ASSERT_TRUE (demo.start());
     EXPECT_EQ (rig.editor->getPanel().statusText(), "Playing preset: \"Growler\" at Mix 40.");
-    rig.processor->setTransportMode (AuditionTransport::stopped);
+    rig.stage->setTransportMode (AuditionTransport::stopped);
     demo.tick();
     EXPECT_FALSE (demo.isRunning());
     EXPECT_EQ (rig.editor->getPanel().statusText(), "Demo stopped.");
@@ -145,12 +148,15 @@ TEST (DemoTour, StoppingTheTransportStopsTheTourAndErrorsReachTheStatusLine)
 TEST (DemoTour, ToolsRefuseOutsideTheStandalone)
 {
     FerruleAudioProcessor processor (juce::File {});
-    FerrulePluginEditor editor (processor);
-    EXPECT_EQ (editor.firstAuditionTab(), nullptr) << "a plug-in carries no audition widgets";
+    std::unique_ptr<juce::AudioProcessorEditor> created (processor.createEditor());
+    auto& editor = dynamic_cast<FerrulePluginEditor&> (*created);
+    EXPECT_EQ (dynamic_cast<StandaloneEditor*> (&editor), nullptr) << "a plug-in carries no audition widgets";
     EXPECT_FALSE (editor.holdsAutomation()) << "nothing of the automation until a run is asked for";
-    EXPECT_FALSE (editor.demoController().start());
+    DemoController demoController (editor);
+    EXPECT_FALSE (demoController.start());
     EXPECT_EQ (editor.getPanel().statusText(), "Demo mode runs in the desktop standalone only.");
-    EXPECT_FALSE (editor.shotController().start());
+    ShotController shotController (editor);
+    EXPECT_FALSE (shotController.start());
     EXPECT_EQ (editor.getPanel().statusText(), "Screenshots run in the desktop standalone only");
 }
 

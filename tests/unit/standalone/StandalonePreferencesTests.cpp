@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "editor/AudioTabComponent.h"
+#include "standalone/AudioTabComponent.h"
 #include "editor/FerrulePluginEditor.h"
-#include "editor/StandaloneChrome.h"
+#include "standalone/StandaloneChrome.h"
 #include "standalone/AppPreferences.h"
 #include "standalone/PreferenceKeeper.h"
 #include "support/MessagePump.h"
 #include "support/StandaloneWrapper.h"
+#include "support/StandaloneApp.h"
 
 namespace
 {
@@ -34,8 +35,9 @@ struct StandaloneApp
     StandaloneApp()
     {
         processor = std::make_unique<FerruleAudioProcessor> (juce::File());
+        test::attachStandalone (*processor);
         processor->prepareToPlay (44100.0, 512);
-        editor = std::make_unique<FerrulePluginEditor> (*processor);
+        editor = test::standaloneEditor (*processor);
     }
     ~StandaloneApp()
     {
@@ -58,7 +60,7 @@ struct StandaloneApp
 
     test::ScopedStandaloneWrapper standalone;
     std::unique_ptr<FerruleAudioProcessor> processor;
-    std::unique_ptr<FerrulePluginEditor> editor;
+    std::unique_ptr<StandaloneEditor> editor;
     std::unique_ptr<juce::PropertiesFile> settings;
     std::unique_ptr<PreferenceKeeper> keeper;
 };
@@ -183,11 +185,11 @@ TEST (PreferenceKeeper, TheNextStartRestoresThem)
     EXPECT_EQ (currentScreenProfile().kind, ScreenKind::phonePortrait);
     EXPECT_EQ (app.chrome().screenKind.getButtonText(), "iPhone portrait");
     EXPECT_EQ (app.editor->getWidth(), StandaloneChrome::windowSize().x) << "the window is laid out for the View";
-    EXPECT_FALSE (app.processor->audition().isLooping());
+    EXPECT_FALSE (app.editor->audition().transport().isLooping());
     EXPECT_FALSE (app.chrome().loop.getToggleState());
     EXPECT_EQ (app.chrome().demoSelector.getText(), "Drums");
     EXPECT_EQ (app.tab().labelText(), "Chord Sequence C Minor_120.wav");
-    EXPECT_GT (app.processor->getAuditionLength(), 0);
+    EXPECT_GT (app.editor->audition().sourceLength(), 0);
     EXPECT_EQ (app.tab().browseFolder(), samples);
     EXPECT_FALSE (app.keeper->writeChanges()) << "what was restored is not written back";
 }

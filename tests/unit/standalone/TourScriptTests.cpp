@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "automation/BeatClock.h"
-#include "automation/TourScript.h"
+#include "standalone/automation/BeatClock.h"
+#include "standalone/automation/TourScript.h"
 
 namespace
 {

@@ -1,7 +1,8 @@
-#include "automation/ShotController.h"
+#include "standalone/automation/ShotController.h"
 
-#include "editor/AudioTabComponent.h"
-#include "editor/FerrulePluginEditor.h"
+#include "standalone/AudioTabComponent.h"
+#include "standalone/AuditionStage.h"
+#include "standalone/StandaloneEditor.h"
 #include "editor/Scheme.h"
 
 namespace tinplate
@@ -42,7 +43,8 @@ ShotController::ShotController (FerrulePluginEditor& e)
 
 ShotController::~ShotController()
 {
-    editor.getProcessor().setCaptureTap (nullptr);
+    if (standalone != nullptr)
+        audition().setCaptureTap (nullptr);
 }
 
 std::vector<std::pair<juce::String, juce::String>> ShotController::shotTable()
@@ -130,7 +132,7 @@ bool ShotController::prepare (juce::String& errorText)
         return false;
     }
 
-    auto* tab = editor.firstAuditionTab();
+    auto* tab = firstAuditionTab();
     for (const auto* sample : { "Full_Drums_120", "Chord Sequence C Minor_120" })
         if (tab == nullptr || ! tab->hasFileNamed (sample))
         {
@@ -169,7 +171,7 @@ void ShotController::setUp (const Entry& e)
     processor.setTheme (e.schemeIndex);
     editor.reapplyScheme();
 
-    auto* tab = editor.firstAuditionTab();
+    auto* tab = firstAuditionTab();
     const juce::String sample = e.shot == "Vocoder" || e.shot == "Granular" ? "Chord Sequence C Minor_120" : "Full_Drums_120";
     if (tab != nullptr && tab->files().size() > 0 && tab->labelText() != sample + ".wav")
         if (tab->loadByName (sample))
@@ -228,8 +230,8 @@ void ShotController::beginClip (const Entry& e)
     auto& processor = editor.getProcessor();
     const double seconds = e.lengthBeats * 60.0 / 120.0;
     audio = std::make_unique<CaptureBuffer> (2, (int) std::ceil (seconds * processor.getStoredSampleRate()),
-                                             processor.audition().getSampleCounter());
-    processor.setCaptureTap (audio.get());
+                                             audition().transport().getSampleCounter());
+    audition().setCaptureTap (audio.get());
     clipStart = e.captureTime;
     clipEnd = e.captureTime + e.lengthBeats;
     framesWritten = 0;
@@ -269,7 +271,7 @@ void ShotController::finishClip()
     frames->flush();
     frames.reset();
     auto& processor = editor.getProcessor();
-    processor.setCaptureTap (nullptr);
+    audition().setCaptureTap (nullptr);
     if (audio != nullptr)
     {
         clipAudioFile.deleteFile();

@@ -1,24 +1,14 @@
 #pragma once
 
+#include "editor/AutoRunRequest.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace tinplate
 {
 
-class FerrulePluginEditor;
 class ScriptedRun;
-
-/** Settings of an unattended run, from the TINPLATE_AUTORUN* environment variables. */
-struct AutoRunConfig
-{
-    juce::String tool;       // "demo" or "screenshots"; anything else does nothing
-    juce::File statusFile;   // not written when invalid
-    juce::File goFile;       // start at once when invalid
-    bool quitWhenDone = true;
-    juce::String script;     // a tour to select first
-
-    static AutoRunConfig fromEnvironment();
-};
+class StandaloneEditor;
 
 /** Starts a demo tour or a screenshot session from the environment and reports its progress through a
     status file, so an external recorder can follow; quits the application when done. */
@@ -27,7 +17,7 @@ class AutoRunController : private juce::Timer
 public:
     enum class State { idle, waiting, armed, running, finishing, done, error };
 
-    AutoRunController (FerrulePluginEditor& editor, ScriptedRun& demo, ScriptedRun& shots);
+    AutoRunController (StandaloneEditor& editor, ScriptedRun& demo, ScriptedRun& shots);
     ~AutoRunController() override;
 
     /** Reads the configuration and arms the state machine; does nothing when no tool is asked for. */
@@ -49,7 +39,7 @@ private:
     void finish();
     void writeStatus (const juce::String& stateName);
 
-    FerrulePluginEditor& editor;
+    StandaloneEditor& editor;
     ScriptedRun& demoTool;
     ScriptedRun& shotTool;
     ScriptedRun* tool = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "automation/ScriptedRun.h"
-#include "plugin/CaptureTap.h"
+#include "standalone/automation/ScriptedRun.h"
+#include "standalone/CaptureTap.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,4 +1,4 @@
-#include "automation/TourScript.h"
+#include "standalone/automation/TourScript.h"
 
 #if TINPLATE_HAS_RESOURCES
  #include <BinaryData.h>

@@ -1,13 +1,16 @@
 #pragma once
 
-#include "automation/BeatClock.h"
+#include "standalone/automation/BeatClock.h"
 
 #include <juce_events/juce_events.h>
 
 namespace tinplate
 {
 
+class AudioTabComponent;
+class AuditionStage;
 class FerrulePluginEditor;
+class StandaloneEditor;
 
 /** A tool that drives the standalone editor against the audition transport on a beat clock: the base
     of the demo tour and the screenshot session. Works only in the desktop standalone. */
@@ -51,8 +54,13 @@ protected:
     /** The transport restarted at position 0 at run time t (a new file was loaded). */
     void rebaseClock (double runTime) noexcept { clock.rebase (runTime); }
     bool isDesktopStandalone() const;
+    /** The audition player the run follows; only once the run started (which needs the standalone). */
+    AuditionStage& audition() const;
+    /** The Audio tab the run plays from; nullptr in a plug-in's editor. */
+    AudioTabComponent* firstAuditionTab() const;
 
     FerrulePluginEditor& editor;
+    StandaloneEditor* const standalone; // nullptr in a plug-in's editor, which refuses every run
 
 private:
     void timerCallback() override { tick(); }

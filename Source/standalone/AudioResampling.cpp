@@ -1,4 +1,4 @@
-#include "editor/AudioResampling.h"
+#include "standalone/AudioResampling.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "automation/ScriptedRun.h"
-#include "automation/TourScript.h"
+#include "standalone/automation/ScriptedRun.h"
+#include "standalone/automation/TourScript.h"
 
 namespace tinplate
 {

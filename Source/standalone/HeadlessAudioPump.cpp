@@ -1,4 +1,4 @@
-#include "plugin/HeadlessAudioPump.h"
+#include "standalone/HeadlessAudioPump.h"
 
 namespace tinplate
 {

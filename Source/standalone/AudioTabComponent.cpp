@@ -1,8 +1,8 @@
-#include "editor/AudioTabComponent.h"
+#include "standalone/AudioTabComponent.h"
 
 #include "core/DataLocation.h"
-#include "editor/AudioResampling.h"
-#include "editor/RowLayout.h"
+#include "standalone/AudioResampling.h"
+#include "standalone/RowLayout.h"
 
 namespace tinplate
 {

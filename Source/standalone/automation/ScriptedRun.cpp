@@ -1,6 +1,7 @@
-#include "automation/ScriptedRun.h"
+#include "standalone/automation/ScriptedRun.h"
 
-#include "editor/FerrulePluginEditor.h"
+#include "standalone/AuditionStage.h"
+#include "standalone/StandaloneEditor.h"
 
 namespace tinplate
 {
@@ -10,7 +11,8 @@ constexpr int kRefusalTicks = 60;
 }
 
 ScriptedRun::ScriptedRun (FerrulePluginEditor& e, juce::String refusalText, juce::String stopText)
-    : editor (e), refusal (std::move (refusalText)), stopped (std::move (stopText))
+    : editor (e), standalone (dynamic_cast<StandaloneEditor*> (&e)), refusal (std::move (refusalText)),
+      stopped (std::move (stopText))
 {
 }
 
@@ -21,7 +23,18 @@ ScriptedRun::~ScriptedRun()
 
 bool ScriptedRun::isDesktopStandalone() const
 {
-    return editor.isDesktopStandalone();
+    return standalone != nullptr && standalone->isDesktopStandalone();
+}
+
+AuditionStage& ScriptedRun::audition() const
+{
+    jassert (standalone != nullptr);
+    return standalone->audition();
+}
+
+AudioTabComponent* ScriptedRun::firstAuditionTab() const
+{
+    return standalone != nullptr ? standalone->firstAuditionTab() : nullptr;
 }
 
 bool ScriptedRun::start()
@@ -41,16 +54,15 @@ bool ScriptedRun::start()
         return false;
     }
 
-    auto& processor = editor.getProcessor();
-    processor.setTransportMode (AuditionTransport::stopped);
-    processor.audition().setLooping (true);
-    editor.setLoopToggle (true);
-    editor.showFirstTab();
+    audition().setTransportMode (AuditionTransport::stopped);
+    audition().transport().setLooping (true);
+    standalone->setLoopToggle (true);
+    standalone->showFirstTab();
     clock.reset();
     running = true;
     onStart();
-    processor.setTransportMode (AuditionTransport::processed);
-    editor.showTransportPlaying (true);
+    audition().setTransportMode (AuditionTransport::processed);
+    standalone->showTransportPlaying (true);
     startTimerHz (60);
     return true;
 }
@@ -60,10 +72,10 @@ void ScriptedRun::stop (const juce::String& message, bool stopTransport)
     stopTimer();
     const bool wasRunning = running;
     running = false;
-    if (stopTransport)
+    if (stopTransport && standalone != nullptr)
     {
-        editor.getProcessor().setTransportMode (AuditionTransport::stopped);
-        editor.showTransportPlaying (false);
+        audition().setTransportMode (AuditionTransport::stopped);
+        standalone->showTransportPlaying (false);
     }
     if (wasRunning)
         onStop();
@@ -91,17 +103,16 @@ void ScriptedRun::clearPreset()
 
 double ScriptedRun::currentRunTime()
 {
-    auto& processor = editor.getProcessor();
-    const double rate = processor.getStoredSampleRate();
-    return clock.update (beatsForSamples ((double) processor.audition().getPosition(), rate),
-                         beatsForSamples ((double) processor.audition().sourceLength(), rate));
+    const double rate = editor.getProcessor().getStoredSampleRate();
+    return clock.update (beatsForSamples ((double) audition().transport().getPosition(), rate),
+                         beatsForSamples ((double) audition().sourceLength(), rate));
 }
 
 void ScriptedRun::tick()
 {
     if (! running)
         return;
-    if (editor.getProcessor().getTransportMode() != AuditionTransport::processed)
+    if (audition().getTransportMode() != AuditionTransport::processed)
     {
         stop (stopped, false);
         return;

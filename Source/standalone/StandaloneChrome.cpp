@@ -1,6 +1,6 @@
-#include "editor/StandaloneChrome.h"
+#include "standalone/StandaloneChrome.h"
 
-#include "editor/RowLayout.h"
+#include "standalone/RowLayout.h"
 
 namespace tinplate
 {

@@ -1,9 +1,10 @@
-#include "automation/DemoController.h"
+#include "standalone/automation/DemoController.h"
 
 #include "core/DataLocation.h"
 #include "core/ParameterIds.h"
-#include "editor/AudioTabComponent.h"
-#include "editor/FerrulePluginEditor.h"
+#include "standalone/AudioTabComponent.h"
+#include "standalone/AuditionStage.h"
+#include "standalone/StandaloneEditor.h"
 
 namespace tinplate
 {
@@ -22,7 +23,8 @@ std::vector<TourSource> DemoController::discoverTours()
 void DemoController::setTourSources (std::vector<TourSource> sources)
 {
     tours = std::move (sources);
-    editor.setDemoNames (tourNames());
+    if (standalone != nullptr)
+        standalone->setDemoNames (tourNames());
 }
 
 juce::StringArray DemoController::tourNames() const
@@ -44,7 +46,7 @@ TourContext DemoController::context() const
         return false;
     };
     c.hasSample = [this] (const juce::String& name) {
-        auto* tab = editor.firstAuditionTab();
+        auto* tab = firstAuditionTab();
         return tab != nullptr && tab->hasFileNamed (name);
     };
     c.matchParameter = [&processor] (const juce::String& name) {
@@ -71,7 +73,7 @@ bool DemoController::prepare (juce::String& errorText)
         errorText = "Demo: no tour scripts found.";
         return false;
     }
-    const auto requested = editor.selectedDemoName();
+    const auto requested = standalone != nullptr ? standalone->selectedDemoName() : juce::String();
     const TourSource* source = requested.isEmpty() ? &tours.front() : nullptr;
     for (const auto& t : tours)
         if (source == nullptr && t.displayName == requested)
@@ -96,14 +98,14 @@ void DemoController::onStart()
     nextStep = 0;
     stepEnd = 0.0;
     ramps.clear();
-    editor.getProcessor().leveller().setOn (true);
+    audition().leveller().setOn (true);
     playStep (0, 0.0);
 }
 
 void DemoController::onStop()
 {
     ramps.clear();
-    editor.getProcessor().leveller().setOn (false);
+    audition().leveller().setOn (false);
 }
 
 float DemoController::parameterValue (const juce::String& parameterId) const
@@ -126,7 +128,7 @@ void DemoController::playStep (int index, double startTime)
     nextStep = index + 1;
 
     if (step.sample.isNotEmpty())
-        if (auto* tab = editor.firstAuditionTab(); tab != nullptr && tab->loadByName (step.sample))
+        if (auto* tab = firstAuditionTab(); tab != nullptr && tab->loadByName (step.sample))
             rebaseClock (startTime);
 
     auto& panel = editor.getPanel();

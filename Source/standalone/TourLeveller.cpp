@@ -1,4 +1,4 @@
-#include "plugin/TourLeveller.h"
+#include "standalone/TourLeveller.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/WaveformDisplayComponent.h"
+#include "standalone/WaveformDisplayComponent.h"
 
 #include <functional>
 #include <memory>

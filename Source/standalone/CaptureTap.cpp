@@ -1,4 +1,4 @@
-#include "plugin/CaptureTap.h"
+#include "standalone/CaptureTap.h"
 
 namespace tinplate
 {

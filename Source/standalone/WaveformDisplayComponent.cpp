@@ -1,4 +1,4 @@
-#include "editor/WaveformDisplayComponent.h"
+#include "standalone/WaveformDisplayComponent.h"
 
 #include "editor/Scheme.h"
 

@@ -1,4 +1,4 @@
-#include "editor/ScreenFrame.h"
+#include "standalone/ScreenFrame.h"
 
 namespace tinplate
 {

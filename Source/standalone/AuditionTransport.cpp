@@ -1,4 +1,4 @@
-#include "plugin/AuditionTransport.h"
+#include "standalone/AuditionTransport.h"
 
 namespace tinplate
 {

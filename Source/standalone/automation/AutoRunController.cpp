@@ -1,7 +1,7 @@
-#include "automation/AutoRunController.h"
+#include "standalone/automation/AutoRunController.h"
 
-#include "automation/DemoController.h"
-#include "editor/FerrulePluginEditor.h"
+#include "standalone/automation/DemoController.h"
+#include "standalone/StandaloneEditor.h"
 
 namespace tinplate
 {
@@ -10,27 +10,9 @@ namespace
 constexpr int kTicksPerSecond = 20;
 constexpr int kSettleTicks = 30;
 constexpr int kGoTimeoutTicks = 120 * kTicksPerSecond;
-constexpr int kStatusTicks = 150;
-
-juce::File fileFromEnvironment (const char* name)
-{
-    const auto path = juce::SystemStats::getEnvironmentVariable (name, {}).trim();
-    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
-}
 } // namespace
 
-AutoRunConfig AutoRunConfig::fromEnvironment()
-{
-    AutoRunConfig c;
-    c.tool = juce::SystemStats::getEnvironmentVariable ("TINPLATE_AUTORUN", {}).trim().toLowerCase();
-    c.statusFile = fileFromEnvironment ("TINPLATE_AUTORUN_STATUS");
-    c.goFile = fileFromEnvironment ("TINPLATE_AUTORUN_GO");
-    c.quitWhenDone = juce::SystemStats::getEnvironmentVariable ("TINPLATE_AUTORUN_QUIT", "1").trim() != "0";
-    c.script = juce::SystemStats::getEnvironmentVariable ("TINPLATE_AUTORUN_SCRIPT", {}).trim();
-    return c;
-}
-
-AutoRunController::AutoRunController (FerrulePluginEditor& e, ScriptedRun& demo, ScriptedRun& shots)
+AutoRunController::AutoRunController (StandaloneEditor& e, ScriptedRun& demo, ScriptedRun& shots)
     : editor (e), demoTool (demo), shotTool (shots)
 {
     onQuit = [] {
@@ -56,7 +38,7 @@ void AutoRunController::start (const AutoRunConfig& newConfig)
 
     if (! editor.isDesktopStandalone())
     {
-        fail ("auto-run works in the desktop standalone only");
+        fail (AutoRunConfig::refusal);
         return;
     }
     if (config.script.isNotEmpty() && ! editor.selectDemo (config.script))
@@ -144,7 +126,7 @@ void AutoRunController::fail (const juce::String& text)
 {
     current = State::error;
     lastMessage = text;
-    editor.getPanel().showStatus (text, kStatusTicks);
+    editor.getPanel().showStatus (text, AutoRunConfig::statusTicks);
     writeStatus ("error");
     finish();
 }
@@ -179,11 +161,7 @@ void AutoRunController::writeStatus (const juce::String& stateName)
         if (auto* demo = dynamic_cast<DemoController*> (tool); demo != nullptr && demo->script())
             status->setProperty ("script", demo->script()->name);
     }
-    const auto text = juce::JSON::toString (juce::var (status), false).replace ("\r\n", "\n").replace ("\n", "\r\n");
-    // Written beside and moved into place, so a reader never sees half a file.
-    const auto temporary = config.statusFile.getSiblingFile (config.statusFile.getFileName() + ".tmp");
-    if (temporary.replaceWithText (text + "\r\n", false, false, "\r\n"))
-        temporary.moveFileTo (config.statusFile);
+    config.writeStatus (juce::var (status));
 }
 
 } // namespace tinplate

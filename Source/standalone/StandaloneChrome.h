@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/AudioTabComponent.h"
-#include "editor/ScreenFrame.h"
-#include "plugin/HeadlessAudioPump.h"
+#include "standalone/AudioTabComponent.h"
+#include "standalone/ScreenFrame.h"
+#include "standalone/HeadlessAudioPump.h"
 
 #include <memory>
 
