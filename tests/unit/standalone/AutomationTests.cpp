@@ -438,3 +438,43 @@ TEST (AutoRun, ErrorsAndTimeOutsEndTheRun)
     EXPECT_EQ (unknown.state(), "error");
     EXPECT_EQ (unknown.status()["message"].toString(), "unknown demo script \"Nope\"");
 }
+
+TEST (AutoRun, APlugInAskedForARunRefusesItWhereTheReaderAndTheUserLook)
+{
+    const auto status = juce::File::createTempFile ("status.json");
+    struct Environment
+    {
+        Environment (const juce::File& statusFile, const char* tool)
+        {
+            setenv ("TINPLATE_AUTORUN", tool, 1);
+            setenv ("TINPLATE_AUTORUN_STATUS", statusFile.getFullPathName().toRawUTF8(), 1);
+        }
+        ~Environment()
+        {
+            unsetenv ("TINPLATE_AUTORUN");
+            unsetenv ("TINPLATE_AUTORUN_STATUS");
+        }
+    };
+
+    for (const auto* tool : { "demo", "screenshots" })
+    {
+        const Environment environment (status, tool);
+        FerruleAudioProcessor processor (juce::File {});
+        const std::unique_ptr<juce::AudioProcessorEditor> created (processor.createEditor());
+        auto& editor = dynamic_cast<FerrulePluginEditor&> (*created);
+        EXPECT_FALSE (editor.holdsAutomation());
+        EXPECT_EQ (editor.getPanel().statusText(), "auto-run works in the desktop standalone only") << tool;
+        const auto written = juce::JSON::parse (status.loadFileAsString());
+        EXPECT_EQ (written["state"].toString(), "error") << tool;
+        EXPECT_EQ (written["tool"].toString(), tool);
+        EXPECT_EQ (written["message"].toString(), "auto-run works in the desktop standalone only");
+        status.deleteFile();
+    }
+
+    // Anything else is no run at all: no status, no message.
+    const Environment environment (status, "nothing");
+    FerruleAudioProcessor processor (juce::File {});
+    const std::unique_ptr<juce::AudioProcessorEditor> created (processor.createEditor());
+    EXPECT_FALSE (status.exists());
+    EXPECT_TRUE (dynamic_cast<FerrulePluginEditor&> (*created).getPanel().statusText().isEmpty());
+}
