@@ -90,3 +90,5 @@ foreach(check "core;core/ModeRegistry.h;engine/BlendEngine.h presets/PresetStore
     ${layer} ${own} "${above}" -- "-I$<JOIN:$<TARGET_PROPERTY:tinplate_${layer},INCLUDE_DIRECTORIES>,;-I>"
     "-D$<JOIN:$<TARGET_PROPERTY:tinplate_${layer},COMPILE_DEFINITIONS>,;-D>" COMMAND_EXPAND_LISTS)
 endforeach()
+# Every layer's includes, the three upper ones too.
+add_test(NAME layers.includes COMMAND "${CMAKE_SOURCE_DIR}/tests/layers/check_includes.sh" "${CMAKE_SOURCE_DIR}/Source")

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "plugin/PluginProcessor.h"
-#include "editor/PluginLookAndFeel.h"
+#include "editor/look/PluginLookAndFeel.h"
 #include "editor/panel/BlendComponent.h"
 
 #include <memory>

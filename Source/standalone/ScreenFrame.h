@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/ScreenProfile.h"
+#include "editor/look/ScreenProfile.h"
 
 namespace tinplate
 {

@@ -1,6 +1,6 @@
 #include "standalone/WaveformDisplayComponent.h"
 
-#include "editor/Scheme.h"
+#include "editor/look/Scheme.h"
 
 namespace tinplate
 {

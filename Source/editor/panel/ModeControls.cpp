@@ -1,9 +1,9 @@
 #include "editor/panel/ModeControls.h"
 
 #include "core/ParameterIds.h"
-#include "editor/ArtKeys.h"
-#include "editor/HelpTable.h"
-#include "editor/Scheme.h"
+#include "editor/look/ArtKeys.h"
+#include "editor/panel/HelpTable.h"
+#include "editor/look/Scheme.h"
 #include "core/Randomisers.h"
 #include "editor/panel/ValueTexts.h"
 

@@ -3,7 +3,7 @@
 #include "standalone/AudioTabComponent.h"
 #include "standalone/AuditionStage.h"
 #include "standalone/StandaloneEditor.h"
-#include "editor/Scheme.h"
+#include "editor/look/Scheme.h"
 
 namespace tinplate
 {

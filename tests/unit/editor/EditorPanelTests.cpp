@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/HelpTable.h"
+#include "editor/panel/HelpTable.h"
 #include "editor/panel/BlendComponent.h"
 #include "editor/panel/PanelLayout.h"
 #include "editor/panel/ValueTexts.h"

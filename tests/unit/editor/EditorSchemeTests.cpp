@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "editor/ArtKeys.h"
-#include "editor/PluginLookAndFeel.h"
-#include "editor/Scheme.h"
+#include "editor/look/ArtKeys.h"
+#include "editor/look/PluginLookAndFeel.h"
+#include "editor/look/Scheme.h"
 #include "editor/panel/PanelLookAndFeels.h"
 
 using namespace tinplate;

@@ -5,7 +5,7 @@
 #include "core/ParameterIds.h"
 #include "core/ParameterLayout.h"
 #include "editor/FerrulePluginEditor.h"
-#include "editor/ScreenProfile.h"
+#include "editor/look/ScreenProfile.h"
 #include "standalone/StandaloneChrome.h"
 #include "support/StandaloneWrapper.h"
 #include "support/StandaloneApp.h"

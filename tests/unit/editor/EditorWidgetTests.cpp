@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "editor/DropdownPanel.h"
-#include "editor/InlineDialog.h"
-#include "editor/LevelMeterComponent.h"
-#include "editor/PluginLookAndFeel.h"
-#include "editor/StepperControl.h"
+#include "editor/widgets/DropdownPanel.h"
+#include "editor/widgets/InlineDialog.h"
+#include "editor/widgets/LevelMeterComponent.h"
+#include "editor/look/PluginLookAndFeel.h"
+#include "editor/widgets/StepperControl.h"
 #include "standalone/WaveformDisplayComponent.h"
 
 using namespace tinplate;

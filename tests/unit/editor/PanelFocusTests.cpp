@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "editor/LevelMeterComponent.h"
-#include "editor/SettingsViewComponent.h"
+#include "editor/widgets/LevelMeterComponent.h"
+#include "editor/panel/SettingsViewComponent.h"
 #include "editor/presets/PresetBarComponent.h"
 #include "support/PanelFixture.h"
 

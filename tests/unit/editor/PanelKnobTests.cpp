@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ParameterLayout.h"
-#include "editor/HelpTable.h"
+#include "editor/panel/HelpTable.h"
 #include "editor/panel/AttachedKnob.h"
 #include "plugin/PluginProcessor.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ModeRegistry.h"
-#include "editor/HelpTable.h"
+#include "editor/panel/HelpTable.h"
 #include "editor/panel/BlendComponent.h"
 #include "editor/panel/ValueTexts.h"
 #include "support/PanelFixture.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ParameterLayout.h"
-#include "editor/ArtKeys.h"
+#include "editor/look/ArtKeys.h"
 #include "editor/panel/BlendComponent.h"
 #include "core/StepPatterns.h"
 #include "support/ModulationTestAccess.h"

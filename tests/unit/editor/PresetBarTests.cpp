@@ -2,8 +2,8 @@
 
 #include "standalone/automation/DemoController.h"
 #include "editor/FerrulePluginEditor.h"
-#include "editor/InlineDialog.h"
-#include "editor/PluginLookAndFeel.h"
+#include "editor/widgets/InlineDialog.h"
+#include "editor/look/PluginLookAndFeel.h"
 #include "editor/panel/BlendComponent.h"
 #include "editor/presets/PresetBarComponent.h"
 #include "editor/presets/PresetPanel.h"

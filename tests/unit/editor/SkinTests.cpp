@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "editor/ArtKeys.h"
-#include "editor/PluginLookAndFeel.h"
-#include "editor/SkeuomorphicSkin.h"
-#include "editor/SkinImageOps.h"
+#include "editor/look/ArtKeys.h"
+#include "editor/look/PluginLookAndFeel.h"
+#include "editor/look/SkeuomorphicSkin.h"
+#include "editor/look/SkinImageOps.h"
 
 using namespace tinplate;
 using Skin = FR::SkeuomorphicSkin;

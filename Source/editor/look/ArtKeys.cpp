@@ -1,4 +1,4 @@
-#include "editor/ArtKeys.h"
+#include "editor/look/ArtKeys.h"
 
 namespace tinplate
 {

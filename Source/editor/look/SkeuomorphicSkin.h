@@ -2,8 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "editor/Scheme.h"
-#include "editor/SkinCaches.h"
+#include "editor/look/Scheme.h"
+#include "editor/look/SkinCaches.h"
 
 #include <array>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "editor/InlineDialog.h"
+#include "editor/widgets/InlineDialog.h"
 
-#include "editor/PluginLookAndFeel.h"
+#include "editor/look/PluginLookAndFeel.h"
 
 namespace tinplate
 {

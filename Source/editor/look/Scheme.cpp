@@ -1,4 +1,4 @@
-#include "editor/Scheme.h"
+#include "editor/look/Scheme.h"
 
 namespace tinplate
 {

@@ -1,6 +1,6 @@
-#include "editor/PluginLookAndFeel.h"
+#include "editor/look/PluginLookAndFeel.h"
 
-#include "editor/ArtKeys.h"
+#include "editor/look/ArtKeys.h"
 
 namespace tinplate
 {

@@ -1,6 +1,6 @@
-#include "editor/StepperControl.h"
+#include "editor/widgets/StepperControl.h"
 
-#include "editor/Scheme.h"
+#include "editor/look/Scheme.h"
 
 #include <cmath>
 

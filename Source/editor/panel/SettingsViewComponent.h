@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/StepperControl.h"
+#include "editor/widgets/StepperControl.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "editor/ScreenProfile.h"
+#include "editor/look/ScreenProfile.h"
 
 #include <cmath>
 #include <mutex>

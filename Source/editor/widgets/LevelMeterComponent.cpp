@@ -1,6 +1,6 @@
-#include "editor/LevelMeterComponent.h"
+#include "editor/widgets/LevelMeterComponent.h"
 
-#include "editor/Scheme.h"
+#include "editor/look/Scheme.h"
 
 #include <cmath>
 

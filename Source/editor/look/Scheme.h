@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "editor/ScreenProfile.h"
+#include "editor/look/ScreenProfile.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "editor/SettingsViewComponent.h"
+#include "editor/panel/SettingsViewComponent.h"
 
-#include "editor/Scheme.h"
+#include "editor/look/Scheme.h"
 
 #include <cmath>
 

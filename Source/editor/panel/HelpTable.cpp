@@ -1,4 +1,4 @@
-#include "editor/HelpTable.h"
+#include "editor/panel/HelpTable.h"
 
 #if TINPLATE_HAS_RESOURCES
  #include "BinaryData.h"

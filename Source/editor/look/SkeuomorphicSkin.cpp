@@ -1,7 +1,7 @@
-#include "editor/SkeuomorphicSkin.h"
+#include "editor/look/SkeuomorphicSkin.h"
 
-#include "editor/ArtKeys.h"
-#include "editor/SkinImageOps.h"
+#include "editor/look/ArtKeys.h"
+#include "editor/look/SkinImageOps.h"
 
 #if TINPLATE_HAS_RESOURCES
  #include "BinaryData.h"

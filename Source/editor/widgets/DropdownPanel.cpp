@@ -1,4 +1,4 @@
-#include "editor/DropdownPanel.h"
+#include "editor/widgets/DropdownPanel.h"
 
 namespace tinplate
 {

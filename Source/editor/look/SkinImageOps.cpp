@@ -1,4 +1,4 @@
-#include "editor/SkinImageOps.h"
+#include "editor/look/SkinImageOps.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "editor/Scheme.h"
+#include "editor/look/Scheme.h"
 
 namespace tinplate
 {
