@@ -29,6 +29,12 @@ endfunction()
 
 tinplate_add_layer(core)
 tinplate_add_layer(engine core)
+# The shared chain runs on SSE2 lanes where the target has them; ON compiles its portable lanes instead
+# (JUCE's SIMD register calls). The engine's tests hold the two to the same samples in every build.
+option(TINPLATE_PORTABLE_LANES "Compile the shared chain's portable lanes instead of SSE2" OFF)
+if(TINPLATE_PORTABLE_LANES)
+  target_compile_definitions(tinplate_engine PRIVATE TINPLATE_PORTABLE_LANES=1)
+endif()
 tinplate_add_layer(presets core)
 # The factory bank is compiled in: its header is generated before the presets compile.
 if(TARGET TinplateResources)
