@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -88,22 +90,31 @@ struct PairChain
     }
 };
 
-/** The two lane sets side by side over the same calls. */
+/** The two lane sets side by side over the same calls, each call in the same segments. */
 struct BothLanes
 {
     PairChain<PortableLanes> portable;
     PairChain<Sse2Lanes> sse2;
+    std::array<SharedChain::Segment, 8> segments;
+    int numSegments;
+
+    explicit BothLanes (const std::vector<SharedChain::Segment>& s)
+        : numSegments ((int) std::min (s.size(), segments.size()))
+    {
+        EXPECT_LE (s.size(), segments.size()) << "more segments than the fixture holds";
+        std::copy (s.begin(), s.begin() + numSegments, segments.begin());
+    }
 
     /** Runs one call on both and reports the first place where they part. */
-    void call (const std::vector<float>& dryA, const std::vector<float>& dryB, int start,
-               const std::vector<SharedChain::Segment>& segments, int n, const std::vector<float>& weights,
-               const std::vector<float>* morph, float constantMorph, const std::string& label)
+    void call (const std::vector<float>& dryA, const std::vector<float>& dryB, int start, int n,
+               const std::vector<float>& weights, const std::vector<float>* morph, float constantMorph,
+               const std::string& label)
     {
         const float* m = morph != nullptr ? morph->data() + start : nullptr;
-        portable.call (dryA.data() + start, dryB.data() + start, segments.data(), (int) segments.size(), n,
+        portable.call (dryA.data() + start, dryB.data() + start, segments.data(), numSegments, n,
                        weights.data() + start, m, constantMorph);
-        sse2.call (dryA.data() + start, dryB.data() + start, segments.data(), (int) segments.size(), n,
-                   weights.data() + start, m, constantMorph);
+        sse2.call (dryA.data() + start, dryB.data() + start, segments.data(), numSegments, n, weights.data() + start,
+                   m, constantMorph);
 
         const auto at = label + ", call of " + std::to_string (n) + " from " + std::to_string (start);
         EXPECT_EQ (firstDifference (portable.filteredA, sse2.filteredA), -1) << "filters, channel a, " << at;
@@ -252,13 +263,13 @@ TEST (ChainLanes, PortableAndSse2PassesGiveTheSameSamplesCallAfterCall)
                 for (const bool moving : { false, true })
                 {
                     const std::vector<SharedChain::Segment> whole { { 0, coefficientsFor (setting) } };
-                    const auto label = std::string (setting.name) + ", " + signal.name + (moving ? ", morph moving" : "")
-                                       + (flushDenormals ? ", denormals flushed" : "");
-                    BothLanes lanes;
+                    const auto label = std::string (setting.name) + ", " + signal.name
+                                       + (moving ? ", morph moving" : "") + (flushDenormals ? ", denormals flushed" : "");
+                    BothLanes lanes (whole);
                     int start = 0;
                     for (int n : lengths)
                     {
-                        lanes.call (signal.a, signal.b, start, whole, n, weights, moving ? &morph : nullptr, 0.7f, label);
+                        lanes.call (signal.a, signal.b, start, n, weights, moving ? &morph : nullptr, 0.7f, label);
                         start += n;
                     }
                     if (signal.name == std::string ("music"))
@@ -286,7 +297,9 @@ TEST (ChainLanes, PortableAndSse2PassesGiveTheSameSamplesOverSegments)
         { "two heat segments, odd lengths", { { 0, 7 }, { 101, 6 } }, 203 },
         { "a short segment", { { 0, 6 }, { 64, 7 }, { 69, 6 } }, 300 },
         { "heat comes and goes", { { 0, 0 }, { 50, 6 }, { 180, 3 }, { 181, 5 }, { 400, 7 } }, 512 },
-        { "every layout in a row", { { 0, 0 }, { 9, 1 }, { 30, 2 }, { 64, 3 }, { 100, 4 }, { 163, 5 }, { 250, 6 }, { 380, 7 } }, 509 },
+        { "every layout in a row",
+          { { 0, 0 }, { 9, 1 }, { 30, 2 }, { 64, 3 }, { 100, 4 }, { 163, 5 }, { 250, 6 }, { 380, 7 } },
+          509 },
     };
     for (const auto& layout : layouts)
         for (const auto& signal : signals (2 * layout.length))
@@ -296,11 +309,11 @@ TEST (ChainLanes, PortableAndSse2PassesGiveTheSameSamplesOverSegments)
                 segments.push_back ({ start, coefficientsFor (kSettings[row]) });
             const auto weights = weightsFor (2 * layout.length);
             const auto morph = rampingMorph (2 * layout.length);
-            BothLanes lanes;
+            BothLanes lanes (segments);
             // Twice in a row, so the second call starts from the state the segments left.
             for (int start : { 0, layout.length })
-                lanes.call (signal.a, signal.b, start, segments, layout.length, weights, start == 0 ? nullptr : &morph,
-                            0.4f, std::string (layout.name) + ", " + signal.name);
+                lanes.call (signal.a, signal.b, start, layout.length, weights, start == 0 ? nullptr : &morph, 0.4f,
+                            std::string (layout.name) + ", " + signal.name);
         }
 }
 
