@@ -141,7 +141,7 @@ void ChainPasses<L>::filterPair (float* a, float* b, State& sa, State& sb, const
 
 template <typename L>
 template <bool lowCut, bool riding, typename State, typename Coefficients>
-void ChainPasses<L>::filterPairChained (float* a, float* b, State& sa, State& sb, const Coefficients& c,
+inline void ChainPasses<L>::filterPairChained (float* a, float* b, State& sa, State& sb, const Coefficients& c,
                                         const BiquadCoefficients& first, const BiquadCoefficients& second,
                                         BiquadState State::*firstState, BiquadState State::*secondState, int n,
                                         RidingPairBiquad<L>* rider) noexcept
