@@ -139,6 +139,7 @@ void ChainPasses<L>::filterPair (float* a, float* b, State& sa, State& sb, const
         high.store (sa.highCut, sb.highCut);
 }
 
+// Inline: the shelf-and-cut pass then takes in its riding variants and keeps the rider in registers.
 template <typename L>
 template <bool lowCut, bool riding, typename State, typename Coefficients>
 inline void ChainPasses<L>::filterPairChained (float* a, float* b, State& sa, State& sb, const Coefficients& c,
