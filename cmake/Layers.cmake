@@ -44,7 +44,8 @@ endif()
 # The engine alone, for executables that must not reach the layers above it (the engine's tests): the core
 # and engine objects in a static archive, so a link takes only the members it needs, over a static library
 # of the JUCE modules the engine uses. Those modules compile once, here, with the plug-in's own definitions,
-# include paths and flags, so ccache hands back the objects the plug-in's shared code compiled.
+# include paths and flags, so ccache hands back the objects the plug-in's shared code compiled (all but
+# juce_core's, which holds the time of its compilation and so never comes from the cache).
 add_library(tinplate_juce_base STATIC)
 target_link_libraries(tinplate_juce_base PRIVATE juce::juce_dsp PUBLIC PkgConfig::TINPLATE_CODECS)
 target_include_directories(tinplate_juce_base PRIVATE $<TARGET_PROPERTY:Tinplate,INCLUDE_DIRECTORIES>)

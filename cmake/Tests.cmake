@@ -87,7 +87,7 @@ if(TINPLATE_SANITIZE STREQUAL "fuzz")
   endforeach()
 endif()
 
-# The lower layers' include roots reach nothing above them (Layers.cmake).
+# The lower layers' include roots, and the engine tests', reach nothing above them (Layers.cmake).
 foreach(check "core;core/ModeRegistry.h;engine/BlendEngine.h presets/PresetStore.h plugin/PluginProcessor.h editor/FerrulePluginEditor.h"
               "engine;engine/BlendEngine.h;presets/PresetStore.h plugin/PluginProcessor.h editor/FerrulePluginEditor.h"
               "presets;presets/PresetStore.h;engine/BlendEngine.h plugin/PluginProcessor.h editor/FerrulePluginEditor.h"
