@@ -37,6 +37,7 @@ TEST (StepCurve, ShapesBetweenTwoSteps)
         float expected;
     };
     // Step 0 (value 0) gliding to step 1 (value 1).
+    // clang-format off
     const Case cases[] = {
         { kLinear, 0.0f, 0.75, 0.0f },     // staircase: holds for the whole step
         { kLinear, 1.0f, 0.5, 0.5f },      // straight line from step to step
@@ -49,6 +50,7 @@ TEST (StepCurve, ShapesBetweenTwoSteps)
         { kCurved, 1.0f, 0.5, 0.5f },      // neighbours on both sides turn back: flat tangents, symmetric
         { kCurved, 1.0f, 0.25, 0.15625f }, // smoothstep 3t^2 - 2t^3
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_NEAR (stepCurveValue (phaseInStep (0, c.t), kZigZag, c.smoothing, c.shape, 0.0f), c.expected, 1.0e-5f)
             << "shape " << c.shape << " smoothing " << c.smoothing << " t " << c.t;
@@ -191,6 +193,7 @@ TEST_F (ModulatorProcessorTest, SyncedCycleFollowsBarsDividerAndTimeSignature)
         int numerator, denominator, barsChoice, dividerChoice;
         double ppq, expectedPhase, cycleQuarters;
     };
+    // clang-format off
     const Case cases[] = {
         { 4, 4, 0, 0, 6.0, 0.5, 4.0 },   // 1 bar of 4/4: position 6 is half-way through the second cycle
         { 7, 8, 0, 0, 1.75, 0.5, 3.5 },  // 7/8 lasts 3.5 quarter notes
@@ -199,6 +202,7 @@ TEST_F (ModulatorProcessorTest, SyncedCycleFollowsBarsDividerAndTimeSignature)
         { 4, 4, 6, 0, 24.0, 0.75, 32.0 }, // bars choice 6 is 8 bars
         { 3, 4, 3, 2, 1.5, 0.375, 4.0 }, // 4 bars of 3/4 divided by 3
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         setParam (processor, modControlIndex (kDial1, ModControl::bars), (float) c.barsChoice);
