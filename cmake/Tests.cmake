@@ -1,11 +1,19 @@
 include(GoogleTest)
 
-# Unit and behaviour tests: one executable over the shared code.
+# Unit and behaviour tests: one executable over the shared code, and the engine's own tests, which link the
+# engine alone (Layers.cmake): an engine test that reaches for a layer above fails to compile or to link.
 file(GLOB_RECURSE TINPLATE_TEST_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/unit/*.cpp")
+file(GLOB_RECURSE TINPLATE_ENGINE_TEST_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/unit/engine/*.cpp")
+list(FILTER TINPLATE_TEST_SOURCES EXCLUDE REGEX "/tests/unit/engine/")
 add_executable(tinplate_tests tests/support/TestMain.cpp ${TINPLATE_TEST_SOURCES})
 tinplate_use_shared_code(tinplate_tests)
 target_link_libraries(tinplate_tests PRIVATE GTest::gtest)
 gtest_discover_tests(tinplate_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+
+add_executable(tinplate_engine_tests tests/support/EngineTestMain.cpp ${TINPLATE_ENGINE_TEST_SOURCES})
+target_link_libraries(tinplate_engine_tests PRIVATE tinplate_engine_alone GTest::gtest)
+target_include_directories(tinplate_engine_tests PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+gtest_discover_tests(tinplate_engine_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 
 # Real-time rules: a counting allocator replaces global operator new for this executable only.
 add_executable(tinplate_realtime_tests tests/realtime/RealtimeMain.cpp tests/realtime/AllocationTests.cpp
@@ -80,10 +88,11 @@ if(TINPLATE_SANITIZE STREQUAL "fuzz")
   endforeach()
 endif()
 
-# The lower layers' include roots reach nothing above them (Layers.cmake).
+# The lower layers' include roots, and the engine tests', reach nothing above them (Layers.cmake).
 foreach(check "core;core/ModeRegistry.h;engine/BlendEngine.h presets/PresetStore.h plugin/PluginProcessor.h editor/FerrulePluginEditor.h"
               "engine;engine/BlendEngine.h;presets/PresetStore.h plugin/PluginProcessor.h editor/FerrulePluginEditor.h"
-              "presets;presets/PresetStore.h;engine/BlendEngine.h plugin/PluginProcessor.h editor/FerrulePluginEditor.h")
+              "presets;presets/PresetStore.h;engine/BlendEngine.h plugin/PluginProcessor.h editor/FerrulePluginEditor.h"
+              "engine_tests;support/BlockFamilyRig.h;presets/PresetStore.h plugin/PluginProcessor.h editor/FerrulePluginEditor.h")
   list(GET check 0 layer)
   list(GET check 1 own)
   list(GET check 2 above)
@@ -91,3 +100,5 @@ foreach(check "core;core/ModeRegistry.h;engine/BlendEngine.h presets/PresetStore
     ${layer} ${own} "${above}" -- "-I$<JOIN:$<TARGET_PROPERTY:tinplate_${layer},INCLUDE_DIRECTORIES>,;-I>"
     "-D$<JOIN:$<TARGET_PROPERTY:tinplate_${layer},COMPILE_DEFINITIONS>,;-D>" COMMAND_EXPAND_LISTS)
 endforeach()
+# Every layer's includes, the three upper ones too.
+add_test(NAME layers.includes COMMAND "${CMAKE_SOURCE_DIR}/tests/layers/check_includes.sh" "${CMAKE_SOURCE_DIR}/Source")

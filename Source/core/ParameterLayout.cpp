@@ -6,8 +6,10 @@ namespace tinplate
 {
 namespace
 {
+// clang-format off
 #define TINPLATE_MOD_IDS(base) \
     { base, base "2", base "3", base "4", base "5", base "6", base "7", base "8", base "9", base "10", base "11", base "12" }
+// clang-format on
 
 constexpr const char* kModIds[7][kNumModulators] = {
     TINPLATE_MOD_IDS ("seqEnabled"), TINPLATE_MOD_IDS ("modSync"),   TINPLATE_MOD_IDS ("modRate"),

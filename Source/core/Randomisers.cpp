@@ -258,6 +258,7 @@ LengthAndSmoothing lengthAndSmoothing (int category, float spice, juce::Random& 
 float modulatorChance (int k, float spice) noexcept
 {
     float high = 1.0f, low = 0.5f; // the five dials
+    // clang-format off
     switch (k)
     {
         case 0: case 2: high = 0.4f; low = 0.1f; break;
@@ -267,6 +268,7 @@ float modulatorChance (int k, float spice) noexcept
         case 10: high = 0.15f; low = 0.0f; break;
         default: break;
     }
+    // clang-format on
     spice = juce::jlimit (0.0f, 1.0f, spice);
     return spice <= 0.5f ? 2.0f * spice * low : low + (2.0f * spice - 1.0f) * (high - low);
 }

@@ -65,8 +65,8 @@ void FerruleAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     preparedBlockSize = std::max (1, maximumExpectedSamplesPerBlock);
     const int channels = std::max (1, getTotalNumOutputChannels());
     inputScratch.setSize (std::max (channels, getTotalNumInputChannels()), preparedBlockSize);
-    if (isStandalone())
-        auditionTransport.prepare (channels, preparedBlockSize);
+    if (stage != nullptr)
+        stage->prepare (channels, preparedBlockSize);
 
     scheduler.resetOverrides();
     engine->prepare (channels, preparedBlockSize, sampleRate, buildEngineSettings (parameterTable, scheduler.lastOverrides()));
@@ -77,37 +77,61 @@ int FerruleAudioProcessor::currentEngineModeNow() const noexcept
     return currentEngineMode (parameterTable.raw (param::mode));
 }
 
+void FerruleAudioProcessor::attachStandaloneStage (std::unique_ptr<StandaloneStage> newStage)
+{
+    if (newStage != nullptr && preparedBlockSize > 0)
+        newStage->prepare (std::max (1, getTotalNumOutputChannels()), preparedBlockSize);
+    // Hosts and JUCE's standalone player call processBlock under this lock.
+    const juce::ScopedLock lock (getCallbackLock());
+    stage = std::move (newStage);
+}
+
 void FerruleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
     processedBlocks.fetch_add (1, std::memory_order_relaxed);
 
     if (! isStandalone())
+    {
         processPluginBlock (buffer);
-    else if (! processAuditionBlock (buffer))
+        publishOutputLevel (getBusBuffer (buffer, false, 0));
+        return;
+    }
+
+    if (! processStandaloneBlock (buffer))
     {
         scheduler.refreshIdle();
         engine->reset();
     }
+    auto output = juce::AudioBuffer<float> (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), buffer.getNumSamples());
+    publishOutputLevel (output);
+    if (stage != nullptr)
+        stage->finishOutput (output, storedSampleRate);
+}
 
-    auto output = isStandalone() ? juce::AudioBuffer<float> (buffer.getArrayOfWritePointers(), buffer.getNumChannels(),
-                                                             buffer.getNumSamples())
-                                 : getBusBuffer (buffer, false, 0);
+void FerruleAudioProcessor::publishOutputLevel (const juce::AudioBuffer<float>& output) noexcept
+{
     float peak = 0.0f;
     for (int ch = 0; ch < output.getNumChannels(); ++ch)
         peak = std::max (peak, output.getMagnitude (ch, 0, output.getNumSamples()));
     outputLevel.store (peak, std::memory_order_relaxed);
-
-    tourLeveller.process (output, storedSampleRate);
-    captureTap.capture (output, auditionTransport.getSampleCounter());
 }
 
-bool FerruleAudioProcessor::processAuditionBlock (juce::AudioBuffer<float>& buffer)
+bool FerruleAudioProcessor::processStandaloneBlock (juce::AudioBuffer<float>& buffer)
 {
-    const auto result = auditionTransport.render (buffer);
-    inputLevel.store (result.inputLevel, std::memory_order_relaxed);
-    secondInputLevel.store (result.secondInputLevel, std::memory_order_relaxed);
-    if (! result.runEngine)
+    if (stage == nullptr)
+    {
+        // Nothing to play until the application attaches its stage.
+        buffer.clear();
+        inputLevel.store (0.0f, std::memory_order_relaxed);
+        secondInputLevel.store (0.0f, std::memory_order_relaxed);
+        return false;
+    }
+
+    const auto input = stage->renderInput (buffer);
+    inputLevel.store (input.inputLevel, std::memory_order_relaxed);
+    secondInputLevel.store (input.secondInputLevel, std::memory_order_relaxed);
+    if (! input.runEngine || input.engineInput == nullptr)
         return false;
 
     const int n = buffer.getNumSamples();
@@ -115,31 +139,17 @@ bool FerruleAudioProcessor::processAuditionBlock (juce::AudioBuffer<float>& buff
     reportLatency (engineMode);
     beginEngineBlock();
 
-    scheduler.clock (n, TempoSource::fromTransport (result.blockStartCounter, getTempo()), storedSampleRate);
-    const auto& work = auditionTransport.workBuffer();
+    scheduler.clock (n, TempoSource::fromTransport (input.blockStartCounter, getTempo()), storedSampleRate);
+    const auto& work = *input.engineInput;
     for (int offset = 0; offset < n; offset += preparedBlockSize)
     {
         const int length = std::min (preparedBlockSize, n - offset);
-        const juce::AudioBuffer<float> input (const_cast<float* const*> (work.getArrayOfReadPointers()),
-                                              work.getNumChannels(), offset, length);
+        const juce::AudioBuffer<float> in (const_cast<float* const*> (work.getArrayOfReadPointers()),
+                                           work.getNumChannels(), offset, length);
         juce::AudioBuffer<float> out (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), offset, length);
-        scheduler.run (*engine, engineMode, input, out, offset, storedSampleRate);
+        scheduler.run (*engine, engineMode, in, out, offset, storedSampleRate);
     }
     return true;
-}
-
-void FerruleAudioProcessor::loadAuditionSource (const juce::AudioBuffer<float>& buffer, double sampleRate)
-{
-    auditionTransport.loadSource (buffer);
-    if (buffer.getNumSamples() > 0 && sampleRate > 0.0)
-        storedSampleRate = sampleRate;
-}
-
-void FerruleAudioProcessor::loadAuditionSecond (const juce::AudioBuffer<float>& buffer, double sampleRate)
-{
-    auditionTransport.loadSecond (buffer);
-    if (buffer.getNumSamples() > 0 && sampleRate > 0.0)
-        storedSampleRate = sampleRate;
 }
 
 void FerruleAudioProcessor::processPluginBlock (juce::AudioBuffer<float>& buffer)
@@ -288,10 +298,4 @@ void FerruleAudioProcessor::setCurrentPreset (const juce::String& id, const juce
     ++presetChanges;
 }
 
-
 } // namespace tinplate
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new tinplate::FerruleAudioProcessor();
-}

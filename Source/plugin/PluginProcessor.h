@@ -4,11 +4,9 @@
 
 #include "core/ParameterTable.h"
 #include "core/Preferences.h"
-#include "plugin/AuditionTransport.h"
-#include "plugin/CaptureTap.h"
 #include "plugin/ModulationScheduler.h"
 #include "plugin/SoundChangeGate.h"
-#include "plugin/TourLeveller.h"
+#include "plugin/StandaloneStage.h"
 #include "presets/PresetHost.h"
 #include "presets/PresetStore.h"
 
@@ -114,20 +112,14 @@ public:
     void setPreferences (const Preferences& p) noexcept { preferences.set (p); }
 
     //==============================================================================
-    // Standalone audition (message thread). A plug-in never plays these.
+    // The standalone application's part, attached by the application only.
 
-    /** Swaps in the file the effect plays; a buffer with samples also sets the sample rate used. */
-    void loadAuditionSource (const juce::AudioBuffer<float>& buffer, double sampleRate);
-    /** Swaps in the second clip, played dry. */
-    void loadAuditionSecond (const juce::AudioBuffer<float>& buffer, double sampleRate);
-    void setTransportMode (int mode) noexcept { auditionTransport.setMode (mode); }
-    int getTransportMode() const noexcept { return auditionTransport.getMode(); }
-    int getAuditionLength() const noexcept { return auditionTransport.sourceLength(); }
-    AuditionTransport& audition() noexcept { return auditionTransport; }
-    TourLeveller& leveller() noexcept { return tourLeveller; }
+    /** Message thread, before the processor plays: the stage the standalone application adds. */
+    void attachStandaloneStage (std::unique_ptr<StandaloneStage> newStage);
+    StandaloneStage* standaloneStage() noexcept { return stage.get(); }
 
-    /** Installs (or with nullptr removes) the buffer the output is recorded into; not owned. */
-    void setCaptureTap (CaptureBuffer* capture) noexcept { captureTap.install (capture); }
+    /** The rate the standalone's audition files play at, when they bring one of their own. */
+    void setStoredSampleRate (double sampleRate) noexcept { storedSampleRate = sampleRate; }
 
     /** Counts processed blocks, whoever calls (the headless pump watches it for a running device). */
     const std::atomic<int64_t>& processedBlockCount() const noexcept { return processedBlocks; }
@@ -160,7 +152,8 @@ public:
 private:
     bool isStandalone() const noexcept { return wrapperType == wrapperType_Standalone; }
     void processPluginBlock (juce::AudioBuffer<float>& buffer);
-    bool processAuditionBlock (juce::AudioBuffer<float>& buffer);
+    bool processStandaloneBlock (juce::AudioBuffer<float>& buffer);
+    void publishOutputLevel (const juce::AudioBuffer<float>& output) noexcept;
     void reportLatency (int engineMode);
     /** Before a block: what the message thread did to the sound, and how late the dry signal is to be. */
     void beginEngineBlock();
@@ -182,7 +175,7 @@ private:
     std::atomic<float> secondInputLevel { 0.0f };
     std::atomic<float> outputLevel { 0.0f };
     int currentLatency = 0;
-    std::atomic<double> storedSampleRate { 44100.0 }; // the audition loader may replace it
+    std::atomic<double> storedSampleRate { 44100.0 }; // the standalone's audition files may bring their own
 
     SharedPreferences preferences;
 
@@ -193,9 +186,7 @@ private:
     mutable juce::SpinLock presetNameLock;
     std::atomic<uint32_t> presetChanges { 0 };
 
-    AuditionTransport auditionTransport;
-    TourLeveller tourLeveller;
-    CaptureTapSlot captureTap;
+    std::unique_ptr<StandaloneStage> stage;
     std::atomic<bool> inputMuted { false };
     std::atomic<int64_t> processedBlocks { 0 };
 

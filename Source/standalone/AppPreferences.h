@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Preferences.h"
-#include "editor/ScreenProfile.h"
+#include "editor/look/ScreenProfile.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 

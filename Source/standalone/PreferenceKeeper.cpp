@@ -1,12 +1,13 @@
 #include "standalone/PreferenceKeeper.h"
 
-#include "editor/AudioTabComponent.h"
-#include "editor/FerrulePluginEditor.h"
+#include "standalone/AudioTabComponent.h"
+#include "standalone/AuditionStage.h"
+#include "standalone/StandaloneEditor.h"
 
 namespace tinplate
 {
 
-PreferenceKeeper::PreferenceKeeper (FerrulePluginEditor& e, juce::PropertiesFile& s, const AppPreferences& start)
+PreferenceKeeper::PreferenceKeeper (StandaloneEditor& e, juce::PropertiesFile& s, const AppPreferences& start)
     : editor (e), settings (s)
 {
     apply (start, editor);
@@ -21,13 +22,13 @@ PreferenceKeeper::~PreferenceKeeper()
     writeChanges();
 }
 
-AppPreferences PreferenceKeeper::capture (FerrulePluginEditor& e)
+AppPreferences PreferenceKeeper::capture (StandaloneEditor& e)
 {
     auto& processor = e.getProcessor();
     AppPreferences p;
     p.sound = processor.getPreferences();
     p.view = currentScreenProfile().kind;
-    p.looping = processor.audition().isLooping();
+    p.looping = e.audition().transport().isLooping();
     p.tour = e.selectedDemoName();
     if (const auto* tab = e.firstAuditionTab())
     {
@@ -37,7 +38,7 @@ AppPreferences PreferenceKeeper::capture (FerrulePluginEditor& e)
     return p;
 }
 
-void PreferenceKeeper::apply (const AppPreferences& p, FerrulePluginEditor& e)
+void PreferenceKeeper::apply (const AppPreferences& p, StandaloneEditor& e)
 {
     auto& processor = e.getProcessor();
     if (currentScreenProfile().kind != p.view)
@@ -47,7 +48,7 @@ void PreferenceKeeper::apply (const AppPreferences& p, FerrulePluginEditor& e)
     e.reapplyScheme();
     e.getPanel().syncSpiceFromProcessor();
 
-    processor.audition().setLooping (p.looping);
+    e.audition().transport().setLooping (p.looping);
     e.setLoopToggle (p.looping);
     if (p.tour.isNotEmpty())
         e.selectDemo (p.tour); // a tour no longer installed leaves the first one chosen

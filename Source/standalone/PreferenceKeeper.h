@@ -8,7 +8,7 @@
 namespace tinplate
 {
 
-class FerrulePluginEditor;
+class StandaloneEditor;
 
 /** Keeps the standalone window's preferences in the application's settings file: it puts the remembered
     ones in place when the window opens, then watches the window and writes each change to the file
@@ -17,17 +17,17 @@ class PreferenceKeeper : private juce::Timer
 {
 public:
     /** Applies start to the editor and watches it from then on; settings must outlive the keeper. */
-    PreferenceKeeper (FerrulePluginEditor& editor, juce::PropertiesFile& settings, const AppPreferences& start);
+    PreferenceKeeper (StandaloneEditor& editor, juce::PropertiesFile& settings, const AppPreferences& start);
     /** Writes a change made since the last look. */
     ~PreferenceKeeper() override;
 
     /** The preferences as the window shows them now. */
-    static AppPreferences capture (FerrulePluginEditor& editor);
+    static AppPreferences capture (StandaloneEditor& editor);
 
     /** Puts preferences in place: scheme, spice, tempo and input channels in the processor, the View,
         the Loop switch, the tour, and the Audio tab's folder and file. A file that cannot be loaded
         leaves the one playing and says so on the Audio tab and the panel's status line. */
-    static void apply (const AppPreferences& preferences, FerrulePluginEditor& editor);
+    static void apply (const AppPreferences& preferences, StandaloneEditor& editor);
 
     /** Writes whatever changed since the last call and saves the file; returns whether anything changed. */
     bool writeChanges();
@@ -38,7 +38,7 @@ public:
 private:
     void timerCallback() override { writeChanges(); }
 
-    FerrulePluginEditor& editor;
+    StandaloneEditor& editor;
     juce::PropertiesFile& settings;
     AppPreferences written;
 

@@ -1,6 +1,6 @@
 // The standalone application itself: JUCE's standalone plug-in application, with the window of
 // StandaloneWindow. Only the standalone executable refers to this file's entry point.
-#include "automation/AutoRunController.h"
+#include "standalone/automation/AutoRunController.h"
 #include "standalone/StandaloneWindow.h"
 
 namespace tinplate

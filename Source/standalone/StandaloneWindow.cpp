@@ -1,6 +1,6 @@
 #include "standalone/StandaloneWindow.h"
 
-#include "editor/FerrulePluginEditor.h"
+#include "standalone/StandaloneEditor.h"
 #include "standalone/PreferenceKeeper.h"
 #include "standalone/SoundFile.h"
 
@@ -42,10 +42,10 @@ StandaloneWindow::~StandaloneWindow()
     keeper.reset(); // its last write reads the editor, which the base class deletes
 }
 
-FerrulePluginEditor* StandaloneWindow::editor() const
+StandaloneEditor* StandaloneWindow::editor() const
 {
     auto* processor = getAudioProcessor();
-    return processor != nullptr ? dynamic_cast<FerrulePluginEditor*> (processor->getActiveEditor()) : nullptr;
+    return processor != nullptr ? dynamic_cast<StandaloneEditor*> (processor->getActiveEditor()) : nullptr;
 }
 
 void StandaloneWindow::startKeeping()

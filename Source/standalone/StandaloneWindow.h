@@ -8,7 +8,7 @@
 namespace tinplate
 {
 
-class FerrulePluginEditor;
+class StandaloneEditor;
 class PreferenceKeeper;
 
 /** The standalone application's window: JUCE's standalone window, with the Options menu's sound items
@@ -22,7 +22,7 @@ public:
     StandaloneWindow (const juce::String& title, juce::PropertiesFile& settings, bool remember);
     ~StandaloneWindow() override;
 
-    FerrulePluginEditor* editor() const;
+    StandaloneEditor* editor() const;
 
     /** Sets the remembered View before a window is built, so it opens at that View's size; a screen
         given in the environment (TINPLATE_LAYOUT, TINPLATE_SCREEN) wins over it. */

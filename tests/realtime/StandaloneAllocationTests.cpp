@@ -3,6 +3,7 @@
 #include "core/ParameterIds.h"
 #include "plugin/PluginProcessor.h"
 #include "support/StandaloneWrapper.h"
+#include "support/StandaloneApp.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@ TEST (StandaloneRealtime, AuditionBlocksNeitherAllocateNorLockInEveryMode)
 {
     const tinplate::test::ScopedStandaloneWrapper standalone;
     tinplate::FerruleAudioProcessor processor (juce::File {});
+    auto& stage = tinplate::test::attachStandalone (processor);
     constexpr int maxBlock = 256;
     processor.prepareToPlay (48000.0, maxBlock);
 
@@ -17,20 +19,20 @@ TEST (StandaloneRealtime, AuditionBlocksNeitherAllocateNorLockInEveryMode)
     for (int i = 0; i < source.getNumSamples(); ++i)
         for (int ch = 0; ch < 2; ++ch)
             source.setSample (ch, i, 0.4f * std::sin (0.05f * (float) i));
-    processor.loadAuditionSource (source, 48000.0);
-    processor.loadAuditionSecond (source, 48000.0);
-    processor.leveller().setOn (true);
+    stage.loadSource (source, 48000.0);
+    stage.loadSecond (source, 48000.0);
+    stage.leveller().setOn (true);
     tinplate::CaptureBuffer capture (2, 20000, 0);
-    processor.setCaptureTap (&capture);
+    stage.setCaptureTap (&capture);
 
     juce::AudioBuffer<float> buffer (2, maxBlock);
     juce::MidiBuffer midi;
     for (const int mode : { 1, 2, 3, 0 })
         for (const bool loop : { true, false })
         {
-            processor.audition().setLooping (loop);
-            processor.setTransportMode (0);
-            processor.setTransportMode (mode);
+            stage.transport().setLooping (loop);
+            stage.setTransportMode (0);
+            stage.setTransportMode (mode);
             tinplate::test::armRealtimeGuard();
             for (int n = 1; n <= maxBlock; n += 7)
             {
@@ -43,5 +45,5 @@ TEST (StandaloneRealtime, AuditionBlocksNeitherAllocateNorLockInEveryMode)
             EXPECT_EQ (counts.fileOpens, 0u) << "mode " << mode << " loop " << loop;
         }
     EXPECT_GT (capture.written(), 0);
-    processor.setCaptureTap (nullptr);
+    stage.setCaptureTap (nullptr);
 }

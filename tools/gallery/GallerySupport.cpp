@@ -1,7 +1,7 @@
 #include "GallerySupport.h"
 
 #include "editor/FerrulePluginEditor.h"
-#include "editor/HelpTable.h"
+#include "editor/panel/HelpTable.h"
 #include "plugin/PluginProcessor.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>

@@ -1,7 +1,7 @@
 // Shared pieces of the headless gallery: PNG writing, snapshots and the list of sheets to paint.
 #pragma once
 
-#include "editor/ScreenProfile.h"
+#include "editor/look/ScreenProfile.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,7 @@
 // Gallery pictures of the preset list, the save and delete dialogs and the settings page.
 #include "plugin/PluginProcessor.h"
 #include "editor/FerrulePluginEditor.h"
-#include "editor/InlineDialog.h"
+#include "editor/widgets/InlineDialog.h"
 
 #include "GallerySupport.h"
 

@@ -1,7 +1,7 @@
 // The skinned schemes: the editor in Cream and Steel beside a flat scheme at 100 % and 200 %, the phone
 // layouts, and every skin image drawn at the size the panel uses, in each of its states.
-#include "editor/ArtKeys.h"
-#include "editor/SkeuomorphicSkin.h"
+#include "editor/look/ArtKeys.h"
+#include "editor/look/SkeuomorphicSkin.h"
 
 #include "GallerySupport.h"
 

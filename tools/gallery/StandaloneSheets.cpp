@@ -1,9 +1,10 @@
 // The standalone application's window: tool bar, device frame on each screen kind, and the Audio tab.
 #include "GallerySupport.h"
 
-#include "editor/AudioTabComponent.h"
-#include "editor/FerrulePluginEditor.h"
-#include "editor/StandaloneChrome.h"
+#include "standalone/AudioTabComponent.h"
+#include "standalone/AuditionStage.h"
+#include "standalone/StandaloneChrome.h"
+#include "standalone/StandaloneEditor.h"
 
 namespace tinplate::gallery
 {
@@ -33,9 +34,10 @@ int renderStandalone (const juce::File& dir)
     {
         setScreenKind (kind);
         FerruleAudioProcessor processor;
+        auto& stage = AuditionStage::attachTo (processor);
         processor.setTheme (3);
         processor.prepareToPlay (44100.0, 512);
-        FerrulePluginEditor editor (processor);
+        StandaloneEditor editor (processor, stage);
         editor.refreshFromProcessor();
         const auto file = dir.getChildFile (juce::String ("standalone-") + kindFile (kind) + ".png");
         if (writePng (snapshot (editor), file))
@@ -45,7 +47,7 @@ int renderStandalone (const juce::File& dir)
         {
             auto* chrome = editor.standaloneChrome();
             chrome->tabs.setCurrentTabIndex (1);
-            processor.setTransportMode (AuditionTransport::sourceDry);
+            stage.setTransportMode (AuditionTransport::sourceDry);
             juce::AudioBuffer<float> block (2, 512);
             juce::MidiBuffer midi;
             for (int i = 0; i < 300; ++i)
@@ -58,7 +60,7 @@ int renderStandalone (const juce::File& dir)
                                                      .getChildFile ("Field Recording 03.wav"));
             if (writePng (snapshot (editor), dir.getChildFile ("standalone-audio-tab-unreadable.png")))
                 ++written;
-            processor.setTransportMode (AuditionTransport::stopped);
+            stage.setTransportMode (AuditionTransport::stopped);
         }
     }
     // The tool bar keeps its own dark look under every scheme of the panel.
@@ -67,7 +69,7 @@ int renderStandalone (const juce::File& dir)
     {
         FerruleAudioProcessor processor;
         processor.setTheme (scheme);
-        FerrulePluginEditor editor (processor);
+        StandaloneEditor editor (processor, AuditionStage::attachTo (processor));
         editor.refreshFromProcessor();
         const auto file = dir.getChildFile (juce::String ("standalone-desktop-") + kSchemeFiles[scheme] + ".png");
         if (writePng (snapshot (editor), file))

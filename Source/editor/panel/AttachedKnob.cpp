@@ -1,6 +1,6 @@
 #include "editor/panel/AttachedKnob.h"
 
-#include "editor/HelpTable.h"
+#include "editor/panel/HelpTable.h"
 #include "editor/panel/ValueTexts.h"
 
 namespace tinplate

@@ -2,8 +2,8 @@
 
 #include "core/ModeRegistry.h"
 #include "core/ParameterLayout.h"
-#include "editor/HelpTable.h"
-#include "editor/PluginLookAndFeel.h"
+#include "editor/panel/HelpTable.h"
+#include "editor/look/PluginLookAndFeel.h"
 #include "core/Randomisers.h"
 
 namespace tinplate

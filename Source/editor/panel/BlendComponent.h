@@ -1,10 +1,10 @@
 #pragma once
 
 #include "plugin/PluginProcessor.h"
-#include "editor/DropdownPanel.h"
-#include "editor/InlineDialog.h"
-#include "editor/PanelComboBox.h"
-#include "editor/SettingsViewComponent.h"
+#include "editor/widgets/DropdownPanel.h"
+#include "editor/widgets/InlineDialog.h"
+#include "editor/widgets/PanelComboBox.h"
+#include "editor/panel/SettingsViewComponent.h"
 #include "editor/presets/PresetBarComponent.h"
 #include "editor/panel/ChainKnobs.h"
 #include "editor/panel/LevelsSection.h"

@@ -1,6 +1,6 @@
 #include "editor/panel/ChainKnobs.h"
 
-#include "editor/ArtKeys.h"
+#include "editor/look/ArtKeys.h"
 #include "editor/panel/ValueTexts.h"
 
 namespace tinplate

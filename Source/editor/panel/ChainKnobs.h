@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/Scheme.h"
+#include "editor/look/Scheme.h"
 #include "editor/panel/AttachedKnob.h"
 #include "editor/panel/PanelSectionComponent.h"
 

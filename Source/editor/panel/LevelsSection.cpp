@@ -1,7 +1,7 @@
 #include "editor/panel/LevelsSection.h"
 
 #include "core/ParameterIds.h"
-#include "editor/ArtKeys.h"
+#include "editor/look/ArtKeys.h"
 #include "editor/panel/ChainKnobs.h"
 #include "editor/panel/ValueTexts.h"
 

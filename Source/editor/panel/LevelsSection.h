@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/LevelMeterComponent.h"
-#include "editor/Scheme.h"
+#include "editor/widgets/LevelMeterComponent.h"
+#include "editor/look/Scheme.h"
 #include "editor/panel/AttachedKnob.h"
 #include "editor/panel/PanelSectionComponent.h"
 

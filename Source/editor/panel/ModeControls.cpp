@@ -1,9 +1,9 @@
 #include "editor/panel/ModeControls.h"
 
 #include "core/ParameterIds.h"
-#include "editor/ArtKeys.h"
-#include "editor/HelpTable.h"
-#include "editor/Scheme.h"
+#include "editor/look/ArtKeys.h"
+#include "editor/panel/HelpTable.h"
+#include "editor/look/Scheme.h"
 #include "core/Randomisers.h"
 #include "editor/panel/ValueTexts.h"
 
@@ -25,6 +25,7 @@ const std::vector<const char*>& modeDialOrder()
 {
     // Families in panel order, each in its slot order; the sc .. ws families belong to no selectable mode,
     // and their knobs are never shown.
+    // clang-format off
     static const std::vector<const char*> order {
         id::drvAmount, id::drvCrush, id::drvTone, id::drvBias, id::drvSymmetry, id::drvBuzz, id::drvBite,
         id::leadDrive, id::leadTone, id::leadComp, id::leadVib, id::leadSpace,
@@ -52,6 +53,7 @@ const std::vector<const char*>& modeDialOrder()
         id::granSize, id::granDensity, id::granBias, id::granPitch, id::granSpread,
         id::wsWindow, id::wsDrive, id::wsSmoothing,
     };
+    // clang-format on
     return order;
 }
 

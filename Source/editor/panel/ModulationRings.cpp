@@ -3,7 +3,7 @@
 #include "core/Modulators.h"
 #include "core/ParameterLayout.h"
 #include "core/StepCurve.h"
-#include "editor/ArtKeys.h"
+#include "editor/look/ArtKeys.h"
 #include "plugin/PluginProcessor.h"
 
 namespace tinplate

@@ -1,8 +1,8 @@
 #include "editor/panel/ModulatorSection.h"
 
 #include "core/ParameterLayout.h"
-#include "editor/ArtKeys.h"
-#include "editor/HelpTable.h"
+#include "editor/look/ArtKeys.h"
+#include "editor/panel/HelpTable.h"
 #include "editor/panel/ControlAttachments.h"
 #include "core/Randomisers.h"
 #include "editor/panel/ValueTexts.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ModeRegistry.h"
-#include "editor/StepperControl.h"
+#include "editor/widgets/StepperControl.h"
 #include "editor/panel/AttachedKnob.h"
 #include "editor/panel/ControlAttachments.h"
 #include "editor/panel/PanelHost.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/DropdownPanel.h"
-#include "editor/PanelComboBox.h"
+#include "editor/widgets/DropdownPanel.h"
+#include "editor/widgets/PanelComboBox.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

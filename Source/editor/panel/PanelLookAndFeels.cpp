@@ -1,7 +1,7 @@
 #include "editor/panel/PanelLookAndFeels.h"
 
-#include "editor/ArtKeys.h"
-#include "editor/PluginLookAndFeel.h"
+#include "editor/look/ArtKeys.h"
+#include "editor/look/PluginLookAndFeel.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/Scheme.h"
-#include "editor/SkeuomorphicSkin.h"
+#include "editor/look/Scheme.h"
+#include "editor/look/SkeuomorphicSkin.h"
 
 namespace tinplate
 {

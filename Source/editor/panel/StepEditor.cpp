@@ -1,8 +1,8 @@
 #include "editor/panel/StepEditor.h"
 
 #include "core/ParameterLayout.h"
-#include "editor/ArtKeys.h"
-#include "editor/HelpTable.h"
+#include "editor/look/ArtKeys.h"
+#include "editor/panel/HelpTable.h"
 #include "editor/panel/ValueTexts.h"
 #include "plugin/PluginProcessor.h"
 

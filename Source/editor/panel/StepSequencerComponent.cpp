@@ -1,6 +1,6 @@
 #include "editor/panel/StepSequencerComponent.h"
 
-#include "editor/PluginLookAndFeel.h"
+#include "editor/look/PluginLookAndFeel.h"
 
 #include <cmath>
 

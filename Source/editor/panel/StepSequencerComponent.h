@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/SkeuomorphicSkin.h"
+#include "editor/look/SkeuomorphicSkin.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

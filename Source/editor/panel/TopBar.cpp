@@ -1,8 +1,8 @@
 #include "editor/panel/TopBar.h"
 
-#include "editor/ArtKeys.h"
-#include "editor/HelpTable.h"
-#include "editor/Scheme.h"
+#include "editor/look/ArtKeys.h"
+#include "editor/panel/HelpTable.h"
+#include "editor/look/Scheme.h"
 #include "plugin/PluginProcessor.h"
 
 namespace tinplate

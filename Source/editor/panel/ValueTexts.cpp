@@ -14,6 +14,7 @@ juce::String chainValueText (const juce::String& id, double value)
     const auto n = juce::String ((int) value); // truncated toward zero
     const auto v1 = juce::String (value, 1);
 
+    // clang-format off
     if (id == id::fxLowCut)      return "Low Cut: " + n + " Hz";
     if (id == id::heat)          return "Tube: " + n + "%";
     if (id == id::fxHiCut)       return "High Cut: " + n + " Hz";
@@ -21,6 +22,7 @@ juce::String chainValueText (const juce::String& id, double value)
     if (id == id::morph)         return "Mix: " + n + "%";
     if (id == id::outputVolDb)   return "Output Volume: " + v1 + " dB";
     if (id == id::clipCeilingDb) return "Clip Ceiling: " + v1 + " dBFS";
+    // clang-format on
     if (id == id::dynamics)
     {
         const int i = (int) value;

@@ -1,7 +1,7 @@
 #include "editor/presets/PresetBarComponent.h"
 
-#include "editor/ArtKeys.h"
-#include "editor/InlineDialog.h"
+#include "editor/look/ArtKeys.h"
+#include "editor/widgets/InlineDialog.h"
 #include "plugin/PluginProcessor.h"
 
 namespace tinplate

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/PanelComboBox.h"
+#include "editor/widgets/PanelComboBox.h"
 #include "editor/presets/PresetPanel.h"
 
 #include <functional>

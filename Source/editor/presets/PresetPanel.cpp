@@ -1,8 +1,8 @@
 #include "editor/presets/PresetPanel.h"
 
-#include "editor/ArtKeys.h"
-#include "editor/PluginLookAndFeel.h"
-#include "editor/SkeuomorphicSkin.h"
+#include "editor/look/ArtKeys.h"
+#include "editor/look/PluginLookAndFeel.h"
+#include "editor/look/SkeuomorphicSkin.h"
 
 namespace tinplate
 {

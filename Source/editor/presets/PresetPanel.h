@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/Scheme.h"
+#include "editor/look/Scheme.h"
 
 #include <functional>
 #include <vector>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "editor/PluginLookAndFeel.h"
-#include "editor/SettingsViewComponent.h"
+#include "editor/look/PluginLookAndFeel.h"
+#include "editor/panel/SettingsViewComponent.h"
 #include "editor/panel/BlendComponent.h"
 
 using namespace tinplate;
