@@ -30,7 +30,14 @@ constexpr ModeRunning blockFamily (FamilyId family, TailRule tail = TailRule::no
 // fall more slowly than either: as one pole at 10 Hz.
 constexpr ModeRunning driveShape (int shape) noexcept
 {
-    return { FamilyId::drive, Routine::block, shape, true, false, {}, {}, TailRule::decay (1.0 / (2.0 * 3.141592653589793 * 10.0)) };
+    return { FamilyId::drive,
+             Routine::block,
+             shape,
+             true,
+             false,
+             {},
+             {},
+             TailRule::decay (1.0 / (2.0 * 3.141592653589793 * 10.0)) };
 }
 constexpr ModeRunning spectral (FamilyId family, ResolutionRange range, LatencyRule latency, TailRule tail,
                                 bool bandBank = false) noexcept
@@ -52,8 +59,9 @@ constexpr DialSlot amount = dial (id::drvAmount, "Amount"), crush = dial (id::dr
                    tone = dial (id::drvTone, "Tone");
 constexpr DialSlot balance = dial (id::mathBalance, "Balance"), tilt = dial (id::mathTilt, "Tilt"),
                    mathDrive = dial (id::mathDrive, "Drive", U::percent, L::heavyDrive),
-                   rectify = dial (id::mathRectify, "Rectify"), mathDelay = dial (id::mathDelay, "Delay", U::delayOrOff),
-                   tame = dial (id::mathTame, "Tame"), body = dial (id::mathBody, "Body");
+                   rectify = dial (id::mathRectify, "Rectify"),
+                   mathDelay = dial (id::mathDelay, "Delay", U::delayOrOff), tame = dial (id::mathTame, "Tame"),
+                   body = dial (id::mathBody, "Body");
 constexpr DialSlot resolution = dial (id::resolution, "Resolution", U::resolution),
                    attack = dial (id::vocAttack, "Attack", U::millisecondsFine),
                    release = dial (id::vocRelease, "Release", U::millisecondsFine),

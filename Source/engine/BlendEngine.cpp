@@ -289,13 +289,15 @@ void BlendEngine::processPart (int engineMode, const juce::AudioBuffer<float>& r
     juce::AudioBuffer<float> output (outputBlock.getArrayOfWritePointers(), outputs, start, n);
     const bool rewritten = copyDry (rawBlock, start, n);
     if (rewritten)
-        trustedInput.setDataToReferTo (dryCopy.getArrayOfWritePointers(), std::min (inputs, preparedChannels), start, n);
+        trustedInput.setDataToReferTo (dryCopy.getArrayOfWritePointers(), std::min (inputs, preparedChannels), start,
+                                       n);
     const auto& input = rewritten ? trustedInput : rawInput;
 
     // The dry signal the chain hears: the dry copy, or the same held back by the caller.
-    const auto& chainDrySource = delayedDry != nullptr && delayedDry->getNumChannels() >= std::min (inputs, preparedChannels)
-                          ? *delayedDry
-                          : dryCopy;
+    const auto& chainDrySource = delayedDry != nullptr
+                                         && delayedDry->getNumChannels() >= std::min (inputs, preparedChannels)
+                                     ? *delayedDry
+                                     : dryCopy;
     followDynamics (input, chainDrySource, c, start, n);
 
     const auto* entry = findMode (engineMode);

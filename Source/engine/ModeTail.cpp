@@ -154,9 +154,13 @@ double dialSeconds (const BlendModeRow& row, const EngineSettings& s, double sam
             return latency / sampleRate + std::max (0.0, (double) s.phaseSwap.psDelay) / 1000.0;
         case FamilyId::rain: return rainSeconds (s.rain);
         case FamilyId::hail: return hailSeconds (s.hail);
-        case FamilyId::drive: case FamilyId::crush: case FamilyId::scrub: case FamilyId::vocoder:
-        case FamilyId::spectralGate: case FamilyId::math: case FamilyId::cloud:
-            break;
+        case FamilyId::drive:
+        case FamilyId::crush:
+        case FamilyId::scrub:
+        case FamilyId::vocoder:
+        case FamilyId::spectralGate:
+        case FamilyId::math:
+        case FamilyId::cloud: break;
     }
     return 0.0;
 }
@@ -171,7 +175,8 @@ double chainGain (int engineMode, const EngineSettings& s) noexcept
 }
 } // namespace
 
-double tailSeconds (const BlendModeRow& row, const EngineSettings& settings, double sampleRate, int latencySamples) noexcept
+double tailSeconds (const BlendModeRow& row, const EngineSettings& settings, double sampleRate,
+                    int latencySamples) noexcept
 {
     const double rate = sampleRate > 0.0 ? sampleRate : 44100.0;
     const double level = chainGain (row.engineMode, settings);

@@ -14,6 +14,7 @@ inline constexpr double kTailFloor = 3.1622776601683795e-5;
     says so), then the ring of the shared chain's filters, until what is left of a full-scale input lies
     below kTailFloor at the output (the mode's trim, the heat and the output volume counted). Infinite
     where a feedback loop of the mode can sustain itself, since nothing in the plug-in ends it. */
-double tailSeconds (const BlendModeRow& row, const EngineSettings& settings, double sampleRate, int latencySamples) noexcept;
+double tailSeconds (const BlendModeRow& row, const EngineSettings& settings, double sampleRate,
+                    int latencySamples) noexcept;
 
 } // namespace tinplate

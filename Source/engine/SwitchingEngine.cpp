@@ -59,7 +59,8 @@ void SwitchingEngine::startFade() noexcept
     fadeWaiting = false;
 }
 
-const juce::AudioBuffer<float>* SwitchingEngine::delayDry (const juce::AudioBuffer<float>& input, int start, int n) noexcept
+const juce::AudioBuffer<float>* SwitchingEngine::delayDry (const juce::AudioBuffer<float>& input, int start,
+                                                           int n) noexcept
 {
     // The line is written whatever the delay, so a delay it moves to already holds the signal; at no delay
     // the engine's own dry copy is the same samples.
@@ -85,7 +86,8 @@ void SwitchingEngine::processPart (int engineMode, const juce::AudioBuffer<float
         blockRate = sampleRate;
         blockDry = nullptr;
 
-        const bool changed = haveLast && (fadeWaiting || modeKey (engineMode, settings) != modeKey (lastMode, lastSettings));
+        const bool changed = haveLast
+                             && (fadeWaiting || modeKey (engineMode, settings) != modeKey (lastMode, lastSettings));
         if (change == Change::hold && haveLast)
             holding = true;
         else if (change == Change::cut || ! running)

@@ -27,10 +27,10 @@ public:
     /** What the caller knows about the sound, told once per block before its parts. */
     enum class Change
     {
-        none,  // anything that moved is a mode change of the user's or the host's: it fades
-        hold,  // a preset is being put in place: the sound stays as it was until it is done
-        fade,  // a preset has been put in place: fade to it, even where the mode stayed the same
-        cut    // a saved state has been put in place: no fade, as always
+        none, // anything that moved is a mode change of the user's or the host's: it fades
+        hold, // a preset is being put in place: the sound stays as it was until it is done
+        fade, // a preset has been put in place: fade to it, even where the mode stayed the same
+        cut   // a saved state has been put in place: no fade, as always
     };
 
     SwitchingEngine() = default;

@@ -68,8 +68,8 @@ private:
     ModulationRoute routeFor (int destination, const ModulatorControls& controls) const noexcept;
     void copySteps (int modulator, float* destination) const noexcept;
     template <typename Engine>
-    void runOn (Engine& engine, int engineMode, const juce::AudioBuffer<float>& input,
-                    juce::AudioBuffer<float>& output, int blockOffset, double sampleRate) noexcept;
+    void runOn (Engine& engine, int engineMode, const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output,
+                int blockOffset, double sampleRate) noexcept;
 
     const ParameterTable& parameterTable;
     DestinationTable destinations;

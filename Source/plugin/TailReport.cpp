@@ -11,10 +11,12 @@
 namespace tinplate
 {
 
-double reportedTailSeconds (const ParameterTable& parameters, const ModulationScheduler& modulation, double sampleRate) noexcept
+double reportedTailSeconds (const ParameterTable& parameters, const ModulationScheduler& modulation,
+                            double sampleRate) noexcept
 {
     const auto& row = registryRowForChoice (modeChoiceFromRaw (parameters.raw (param::mode)));
-    const int latency = latencySamplesOf (row.running, static_cast<int> (parameters.raw (param::resolution)), sampleRate);
+    const int latency = latencySamplesOf (row.running, static_cast<int> (parameters.raw (param::resolution)),
+                                          sampleRate);
     const auto settings = buildEngineSettings (parameters, {});
 
     // The parameters the running modulators move, each once.

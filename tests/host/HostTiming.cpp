@@ -86,7 +86,8 @@ float switchStepRatio (juce::AudioPluginInstance& plugin, juce::AudioProcessorPa
             mode.setValueNotifyingHost ((float) to / 63.0f);
         for (int i = 0; i < kBlock; ++i, ++sample)
             for (int ch = 0; ch < 2; ++ch)
-                block.setSample (ch, i, 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * sample / kRate));
+                block.setSample (
+                    ch, i, 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * sample / kRate));
         plugin.processBlock (block, midi);
         for (int i = 0; i < kBlock; ++i)
         {
@@ -141,8 +142,8 @@ void testTiming (const juce::String& bundle)
     const double tail = plugin->getTailLengthSeconds();
     check (latency == 1200, "Scrub reports 25 ms of latency (" + juce::String (latency) + " samples)");
     check (tail > 0.6 && tail < 1.0, "Scrub's tail covers its 0.6 s of history (" + juce::String (tail, 3) + " s)");
-    check (classic.first == 0, "classic timing at Mix 50: the dry hit comes first, at 0 (peak at "
-                                   + juce::String (classic.first) + ")");
+    check (classic.first == 0,
+           "classic timing at Mix 50: the dry hit comes first, at 0 (peak at " + juce::String (classic.first) + ")");
 
     bypass->setValueNotifyingHost (1.0f);
     const auto classicBypass = impulsePeak (*plugin, 4 * kBlock);
@@ -151,8 +152,8 @@ void testTiming (const juce::String& bundle)
 
     check (chooseDryTiming (*plugin, true), "the aligned timing set through the state");
     const auto aligned = impulsePeak (*plugin, 4 * kBlock);
-    check (aligned.first == latency, "aligned timing at Mix 50: one hit, at the latency (peak at "
-                                         + juce::String (aligned.first) + ")");
+    check (aligned.first == latency,
+           "aligned timing at Mix 50: one hit, at the latency (peak at " + juce::String (aligned.first) + ")");
     bypass->setValueNotifyingHost (1.0f);
     const auto alignedBypass = impulsePeak (*plugin, 4 * kBlock);
     check (alignedBypass.first == latency && alignedBypass.second == 0.5f,
@@ -165,13 +166,16 @@ void testTiming (const juce::String& bundle)
     // The switches a host first heard click (3 to 7 times the steady steps): now a 5 ms crossfade, whose
     // steps stay within the steady ones plus the ramp's slope times the two sounds' difference.
     mix->setValueNotifyingHost (1.0f);
-    const struct { int from, to; const char* name; } switches[] = {
-        { 0, 14, "Soft to Vocoder" }, { 7, 0, "Delay to Soft" }, { 11, 18, "Lowpass to Max" } };
+    const struct
+    {
+        int from, to;
+        const char* name;
+    } switches[] = { { 0, 14, "Soft to Vocoder" }, { 7, 0, "Delay to Soft" }, { 11, 18, "Lowpass to Max" } };
     for (const auto& s : switches)
     {
         const float ratio = switchStepRatio (*plugin, *mode, s.from, s.to);
-        check (ratio < 1.5f, juce::String (s.name) + ": the largest step over the switch is "
-                                 + juce::String (ratio, 2) + " times the largest steady one");
+        check (ratio < 1.5f, juce::String (s.name) + ": the largest step over the switch is " + juce::String (ratio, 2)
+                                 + " times the largest steady one");
     }
     plugin->releaseResources();
 }

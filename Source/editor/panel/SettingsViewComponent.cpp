@@ -78,7 +78,8 @@ SettingsViewComponent::SettingsViewComponent()
         if (onDryTimingChosen)
             onDryTimingChosen (dryTiming);
         if (onStatusText)
-            onStatusText (juce::String ("Dry timing: ") + kDryTimingNames[dryTiming] + ". " + kDryTimingHelp[dryTiming]);
+            onStatusText (juce::String ("Dry timing: ") + kDryTimingNames[dryTiming] + ". "
+                          + kDryTimingHelp[dryTiming]);
     };
     describe (dryTimingButton, "Dry timing",
               "Classic: the dry signal as it arrives. Aligned: the dry signal and the host's bypass held back by the "
@@ -190,7 +191,8 @@ void SettingsViewComponent::setBoxHeight (int height)
 
 int SettingsViewComponent::preferredHeight() const noexcept
 {
-    return 248 - (tempoRowShown ? 0 : 30) - (inputRowShown ? 0 : 30) - (desktop ? 60 : 0) + (dryTimingRowShown ? 30 : 0);
+    return 248 - (tempoRowShown ? 0 : 30) - (inputRowShown ? 0 : 30) - (desktop ? 60 : 0)
+           + (dryTimingRowShown ? 30 : 0);
 }
 
 void SettingsViewComponent::refreshVisibility()

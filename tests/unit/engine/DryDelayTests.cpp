@@ -55,7 +55,8 @@ TEST (DryDelay, HoldsTheSignalBackByExactlyTheDelayUpToItsLongest)
         const auto x = ramp (1200);
         const auto y = run (delay, x, [&] (int) { return delaySamples; });
         for (size_t i = 0; i < x.size(); ++i)
-            ASSERT_EQ (y[i], i >= (size_t) delaySamples ? x[i - (size_t) delaySamples] : 0.0f) << delaySamples << " at " << i;
+            ASSERT_EQ (y[i], i >= (size_t) delaySamples ? x[i - (size_t) delaySamples] : 0.0f)
+                << delaySamples << " at " << i;
         EXPECT_EQ (delay.passesInput(), delaySamples == 0);
     }
 
@@ -115,8 +116,14 @@ TEST (DryDelay, WritesOnlyTrustedSamplesAndSilenceForABufferFlaggedSilent)
     delay.prepare (2, kBlock, 100, kFade);
     delay.setDelay (2);
     juce::AudioBuffer<float> block (2, 8);
-    const float given[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1.0e-40f,
-                            5000.0f, -5000.0f, 0.25f, 0.0f, 0.0f };
+    const float given[] = { std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity(),
+                            1.0e-40f,
+                            5000.0f,
+                            -5000.0f,
+                            0.25f,
+                            0.0f,
+                            0.0f };
     const float trusted[] = { 0.0f, 0.0f, 0.0f, 1000.0f, -1000.0f, 0.25f, 0.0f, 0.0f };
     for (int i = 0; i < 8; ++i)
         for (int ch = 0; ch < 2; ++ch)

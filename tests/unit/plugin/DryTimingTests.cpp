@@ -122,14 +122,17 @@ TEST (DryTiming, TheHostsBypassKeepsTheTimingItCompensatesFor)
         EXPECT_EQ (peakIndex (passed), 0) << mode << ": classic bypass passes the input as it is";
         EXPECT_EQ (peakIndex (held), latency) << mode;
         EXPECT_EQ (held.getSample (1, latency), kImpulse) << mode << ": delayed, not changed";
-        EXPECT_EQ (held.getMagnitude (0, latency) + held.getMagnitude (latency + 1, length - latency - 1), 0.0f) << mode;
+        EXPECT_EQ (held.getMagnitude (0, latency) + held.getMagnitude (latency + 1, length - latency - 1), 0.0f)
+            << mode;
         std::printf ("  %-8s bypass: classic peak at %d, aligned at %d (latency %d)\n", mode, peakIndex (passed),
                      peakIndex (held), latency);
     }
 
     // Bad host audio through the aligned bypass comes out as the signal guard has it.
     Rig r ("Vocoder", DryTiming::aligned);
-    auto bad = signal (2048, [] (int i) { return i == 10 ? std::numeric_limits<float>::quiet_NaN() : (i == 11 ? 1.0e9f : 0.0f); });
+    auto bad = signal (2048, [] (int i) {
+        return i == 10 ? std::numeric_limits<float>::quiet_NaN() : (i == 11 ? 1.0e9f : 0.0f);
+    });
     juce::MidiBuffer midi;
     juce::AudioBuffer<float> block (2, 2048);
     block.makeCopyOf (bad);

@@ -115,19 +115,35 @@ std::function<void (FerruleAudioProcessor&)> onDefaults (const char* mode)
 TEST (ModeSwitch, CrossfadesWithoutAStepAndThenPlaysTheNewModeAsIfStartedThere)
 {
     const std::pair<const char*, const char*> pairs[] = {
-        { "Soft", "Delay" }, { "Soft", "Vocoder" }, { "Fuzz", "Max" }, { "Lead", "Cloud" },
-        { "Delay", "Soft" }, { "Resonator", "Vowel" }, { "Scrub", "Subtract" }, { "Helix", "Hail" },
-        { "Vocoder", "Growl" }, { "Bandpass", "Scrub" }, { "Lowpass", "Max" }, { "Spectral Gate", "Rain" },
-        { "XOR", "Crush" }, { "Divide", "Resonator" }, { "Squared", "Phase Swap" }, { "Absolute Difference", "Cloud" },
-        { "Cloud", "Roar" }, { "Rain", "Helix" }, { "Hail", "Distorted Vocoder" }, { "Cloud", "Sign Multiply" },
-        { "Soft", "Growl" }, { "Max", "Subtract" },
+        { "Soft", "Delay" },
+        { "Soft", "Vocoder" },
+        { "Fuzz", "Max" },
+        { "Lead", "Cloud" },
+        { "Delay", "Soft" },
+        { "Resonator", "Vowel" },
+        { "Scrub", "Subtract" },
+        { "Helix", "Hail" },
+        { "Vocoder", "Growl" },
+        { "Bandpass", "Scrub" },
+        { "Lowpass", "Max" },
+        { "Spectral Gate", "Rain" },
+        { "XOR", "Crush" },
+        { "Divide", "Resonator" },
+        { "Squared", "Phase Swap" },
+        { "Absolute Difference", "Cloud" },
+        { "Cloud", "Roar" },
+        { "Rain", "Helix" },
+        { "Hail", "Distorted Vocoder" },
+        { "Cloud", "Sign Multiply" },
+        { "Soft", "Growl" },
+        { "Max", "Subtract" },
     };
     std::printf ("  %-20s %-20s %9s %9s %9s %9s %7s %7s\n", "from", "to", "old step", "new step", "new start",
                  "at switch", "ratio", "allowed");
     for (const auto& [from, to] : pairs)
     {
-        const auto f = measureSwitch (onDefaults (from), [to = to] (FerruleAudioProcessor& p) { setMode (p, to); },
-                                      onDefaults (to));
+        const auto f = measureSwitch (
+            onDefaults (from), [to = to] (FerruleAudioProcessor& p) { setMode (p, to); }, onDefaults (to));
         const float steady = std::max (f.stepOld, f.stepNew);
         std::printf ("  %-20s %-20s %9.4f %9.4f %9.4f %9.4f %7.2f %7.2f\n", from, to, f.stepOld, f.stepNew,
                      f.stepNewStart, f.stepAtSwitch, f.stepAtSwitch / steady, f.allowed / steady);

@@ -20,7 +20,8 @@ public:
         to Nyquist) keeps the feedback times the loop filters' gain of itself per round; the feedback makes
         up the filters' loss at the fundamental only, so a harmonic, which loses less, can ring far longer
         than the decay time says, and the slowest of them sets the figure. */
-    static double ringSeconds (const EngineSettings::Resonator& dials, double sampleRate, double start, double floor) noexcept;
+    static double ringSeconds (const EngineSettings::Resonator& dials, double sampleRate, double start,
+                               double floor) noexcept;
 
 protected:
     void clear() override;
