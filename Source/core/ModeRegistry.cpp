@@ -81,7 +81,11 @@ DialSlot destinationTarget (int destination, int engineMode, int mathOp) noexcep
         case 0: return { nullptr, "Mix" }; // moves `morph` inside the engine, not a parameter
         case 1: return { id::heat, "Tube" };
         case 2: return { id::dynamics, "Dynamics" };
-        case 3: case 4: case 5: case 6: case 7: return modeDialLayout (engineMode, mathOp, destination - 3);
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7: return modeDialLayout (engineMode, mathOp, destination - 3);
         case 8: return { id::dynRelease, "Release" };
         case 9: return { id::fxLowCut, "Low Cut" };
         case 10: return { id::fxHiCut, "High Cut" };

@@ -22,9 +22,16 @@ constexpr DialSlot dial (const char* parameterId, const char* label, DialUnit un
     return { parameterId, label, unit, law };
 }
 
-constexpr ModeRunning blockFamily (FamilyId family) noexcept { return { family, Routine::block, -1, true, false, {}, {} }; }
-constexpr ModeRunning driveShape (int shape) noexcept { return { FamilyId::drive, Routine::block, shape, true, false, {}, {} }; }
-constexpr ModeRunning spectral (FamilyId family, ResolutionRange range, LatencyRule latency, bool bandBank = false) noexcept
+constexpr ModeRunning blockFamily (FamilyId family) noexcept
+{
+    return { family, Routine::block, -1, true, false, {}, {} };
+}
+constexpr ModeRunning driveShape (int shape) noexcept
+{
+    return { FamilyId::drive, Routine::block, shape, true, false, {}, {} };
+}
+constexpr ModeRunning spectral (FamilyId family, ResolutionRange range, LatencyRule latency,
+                                bool bandBank = false) noexcept
 {
     return { family, Routine::spectral, -1, false, bandBank, range, latency };
 }
@@ -43,8 +50,9 @@ constexpr DialSlot amount = dial (id::drvAmount, "Amount"), crush = dial (id::dr
                    tone = dial (id::drvTone, "Tone");
 constexpr DialSlot balance = dial (id::mathBalance, "Balance"), tilt = dial (id::mathTilt, "Tilt"),
                    mathDrive = dial (id::mathDrive, "Drive", U::percent, L::heavyDrive),
-                   rectify = dial (id::mathRectify, "Rectify"), mathDelay = dial (id::mathDelay, "Delay", U::delayOrOff),
-                   tame = dial (id::mathTame, "Tame"), body = dial (id::mathBody, "Body");
+                   rectify = dial (id::mathRectify, "Rectify"),
+                   mathDelay = dial (id::mathDelay, "Delay", U::delayOrOff), tame = dial (id::mathTame, "Tame"),
+                   body = dial (id::mathBody, "Body");
 constexpr DialSlot resolution = dial (id::resolution, "Resolution", U::resolution),
                    attack = dial (id::vocAttack, "Attack", U::millisecondsFine),
                    release = dial (id::vocRelease, "Release", U::millisecondsFine),

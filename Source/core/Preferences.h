@@ -25,10 +25,7 @@ struct Preferences
 class SharedPreferences
 {
 public:
-    Preferences get() const noexcept
-    {
-        return { theme.load(), spice.load(), tempo.load(), inputChannelMode.load() };
-    }
+    Preferences get() const noexcept { return { theme.load(), spice.load(), tempo.load(), inputChannelMode.load() }; }
 
     void set (const Preferences& p) noexcept
     {

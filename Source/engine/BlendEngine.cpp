@@ -116,7 +116,8 @@ int BlendEngine::latencySamples (int engineMode, int resolution) const noexcept
     switch (running.latency.kind)
     {
         case LatencyRule::Kind::frame: return 1 << running.resolution.clamp (resolution);
-        case LatencyRule::Kind::seconds: return static_cast<int> (std::ceil (running.latency.seconds * preparedSampleRate));
+        case LatencyRule::Kind::seconds:
+            return static_cast<int> (std::ceil (running.latency.seconds * preparedSampleRate));
         case LatencyRule::Kind::none: break;
     }
     return 0;
@@ -153,8 +154,8 @@ bool BlendEngine::copyDry (const juce::AudioBuffer<float>& input, int start, int
     return rewritten;
 }
 
-void BlendEngine::followDynamics (const juce::AudioBuffer<float>& input, const SharedChain::Coefficients& c,
-                                  int start, int n) noexcept
+void BlendEngine::followDynamics (const juce::AudioBuffer<float>& input, const SharedChain::Coefficients& c, int start,
+                                  int n) noexcept
 {
     const int count = std::min (n, maxBlock - start);
     const int dryChannels = std::min (input.getNumChannels(), preparedChannels);
@@ -284,7 +285,8 @@ void BlendEngine::processPart (int engineMode, const juce::AudioBuffer<float>& r
     juce::AudioBuffer<float> output (outputBlock.getArrayOfWritePointers(), outputs, start, n);
     const bool rewritten = copyDry (rawBlock, start, n);
     if (rewritten)
-        trustedInput.setDataToReferTo (dryCopy.getArrayOfWritePointers(), std::min (inputs, preparedChannels), start, n);
+        trustedInput.setDataToReferTo (dryCopy.getArrayOfWritePointers(), std::min (inputs, preparedChannels), start,
+                                       n);
     const auto& input = rewritten ? trustedInput : rawInput;
 
     followDynamics (input, c, start, n);

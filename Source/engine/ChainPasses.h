@@ -46,8 +46,8 @@ struct ChainPasses
     /** The filters over segments with coefficients of their own (in order, the first starting at 0): they
         run from segment to segment without starting over. */
     template <typename State, typename Segment>
-    static void runFilterSegments (float* a, float* b, State& sa, State& sb, const Segment* segments,
-                                   int numSegments, int n) noexcept;
+    static void runFilterSegments (float* a, float* b, State& sa, State& sb, const Segment* segments, int numSegments,
+                                   int n) noexcept;
 
     /** Weighting, morph, mix, soft clip and volume over n samples of one channel, in place: weights holds
         the dynamics weight per sample, morph the morph per sample, or is null for the constant one. */
@@ -64,12 +64,12 @@ private:
         piece's high cut rides in the next piece's shelf pass, with its own segment's coefficients, and only
         the last piece's high cut runs alone, waiting on its own recurrence. */
     template <typename State, typename Segment>
-    static void shelvesShapedAndCut (float* a, float* b, State& sa, State& sb, const Segment* segments,
-                                     int numSegments, int n) noexcept;
+    static void shelvesShapedAndCut (float* a, float* b, State& sa, State& sb, const Segment* segments, int numSegments,
+                                     int n) noexcept;
 
     template <bool dynamics, bool constantMorph>
-    static void mixAndClipBlock (float* out, const float* dry, const float* weights, const float* morph,
-                                 float constant, float outGain, float invCeiling, int n) noexcept;
+    static void mixAndClipBlock (float* out, const float* dry, const float* weights, const float* morph, float constant,
+                                 float outGain, float invCeiling, int n) noexcept;
 };
 
 template <typename L>
@@ -143,16 +143,15 @@ void ChainPasses<L>::filterPair (float* a, float* b, State& sa, State& sb, const
 template <typename L>
 template <bool lowCut, bool riding, typename State, typename Coefficients>
 inline void ChainPasses<L>::filterPairChained (float* a, float* b, State& sa, State& sb, const Coefficients& c,
-                                        const BiquadCoefficients& first, const BiquadCoefficients& second,
-                                        BiquadState State::*firstState, BiquadState State::*secondState, int n,
-                                        RidingPairBiquad<L>* rider) noexcept
+                                               const BiquadCoefficients& first, const BiquadCoefficients& second,
+                                               BiquadState State::*firstState, BiquadState State::*secondState, int n,
+                                               RidingPairBiquad<L>* rider) noexcept
 {
     static_assert (L::wide, "two biquads share a register on wide lanes only");
     const Lanes pole = Lanes::expand (c.dcPole);
     Lanes dcX = L::pairOf (sa.dcX1, sb.dcX1), dcY = L::pairOf (sa.dcY1, sb.dcY1);
     PairBiquad<L> low (c.lowCut, sa.lowCut, sb.lowCut);
-    ChainedPairBiquads<L> chained (first, second, sa.*firstState, sb.*firstState, sa.*secondState,
-                                   sb.*secondState);
+    ChainedPairBiquads<L> chained (first, second, sa.*firstState, sb.*firstState, sa.*secondState, sb.*secondState);
 
     const auto enter = [&] (Lanes wet) noexcept {
         Lanes y = wet - dcX + pole * dcY;
@@ -224,11 +223,9 @@ void ChainPasses<L>::runFilters (float* a, float* b, State& sa, State& sb, const
                 return;
             }
             if (c.lowCutOn)
-                filterPairChained<true> (a, b, sa, sb, c, c.heatLow, c.heatHigh, &State::heatLow,
-                                         &State::heatHigh, n);
+                filterPairChained<true> (a, b, sa, sb, c, c.heatLow, c.heatHigh, &State::heatLow, &State::heatHigh, n);
             else
-                filterPairChained<false> (a, b, sa, sb, c, c.heatLow, c.heatHigh, &State::heatLow,
-                                          &State::heatHigh, n);
+                filterPairChained<false> (a, b, sa, sb, c, c.heatLow, c.heatHigh, &State::heatLow, &State::heatHigh, n);
         }
         else
         {
@@ -335,8 +332,9 @@ void ChainPasses<L>::shelvesShapedAndCut (float* a, float* b, State& sa, State& 
             float* pb = b + at;
             // The shelf pass, with the piece before's high cut riding in it once there is one.
             const auto shelfPass = [&] (auto lowCut, auto rides) {
-                filterPairChained<decltype (lowCut)::value, decltype (rides)::value> (
-                    pa, pb, sa, sb, c, c.heatLow, c.heatHigh, &State::heatLow, &State::heatHigh, length, &cut);
+                filterPairChained<decltype (lowCut)::value, decltype (rides)::value> (pa, pb, sa, sb, c, c.heatLow,
+                                                                                      c.heatHigh, &State::heatLow,
+                                                                                      &State::heatHigh, length, &cut);
             };
             constexpr std::true_type yes {};
             constexpr std::false_type no {};
@@ -375,8 +373,8 @@ void ChainPasses<L>::mixAndClipBlock (float* out, const float* dry, const float*
             const __m128 weight = dynamics ? _mm_loadu_ps (weights + i) : one;
             const __m128 morphNow = constantMorph ? fixedMorph : _mm_loadu_ps (morph + i);
             const __m128 wet = _mm_mul_ps (_mm_mul_ps (weight, morphNow), _mm_loadu_ps (out + i));
-            const __m128 dryGain =
-                _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, weight), morphNow), _mm_sub_ps (one, morphNow));
+            const __m128 dryGain = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, weight), morphNow),
+                                               _mm_sub_ps (one, morphNow));
             const __m128 mixed = _mm_add_ps (wet, _mm_mul_ps (dryGain, _mm_loadu_ps (dry + i)));
             _mm_storeu_ps (out + i, _mm_mul_ps (gain, L::fastTanh (_mm_mul_ps (mixed, inverse))));
         }

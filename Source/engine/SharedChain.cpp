@@ -205,7 +205,9 @@ void SharedChain::process (float* const* outputs, const float* const* dry, int n
         }
     }
 
-    const auto slot = [&] (int ch) -> ChannelState& { return states[(size_t) std::min (firstSlot + ch, prepared - 1)]; };
+    const auto slot = [&] (int ch) -> ChannelState& {
+        return states[(size_t) std::min (firstSlot + ch, prepared - 1)];
+    };
 
     // Filters: channels in pairs; a channel left over (mono, or past the prepared slots) runs alone.
     const int paired = std::max (0, std::min (numChannels, prepared - firstSlot)) & ~1;

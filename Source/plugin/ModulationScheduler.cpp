@@ -35,7 +35,8 @@ void ModulationScheduler::copySteps (int modulator, float* destination) const no
     // law are made for that range, and beyond it a modulated control would leave its own range (or,
     // between two huge steps of opposite sign, become NaN).
     for (int i = 0; i < kNumSteps; ++i)
-        destination[i] = juce::jlimit (-1.0f, 1.0f, steps[(size_t) modulator][(size_t) i].load (std::memory_order_relaxed));
+        destination[i] = juce::jlimit (-1.0f, 1.0f,
+                                       steps[(size_t) modulator][(size_t) i].load (std::memory_order_relaxed));
 }
 
 float ModulationScheduler::mixModulatorValue (double phase) const noexcept
@@ -151,7 +152,7 @@ void ModulationScheduler::run (BlendEngine& engine, int engineMode, const juce::
     // fade is timed in calls) nor while the Mix modulator moves (the chain takes its phase once per call).
     const bool mayJoin = ! resolutionPending && ! (mix.active && blockClocks[0].increment > 0.0);
     std::array<float, kNumModulators> runValues {};
-    const auto rememberRunValues = [&] () noexcept {
+    const auto rememberRunValues = [&]() noexcept {
         for (int w = 0; w < numWriters; ++w)
             runValues[(size_t) w] = overrides[(size_t) writers[(size_t) w]].value;
     };

@@ -53,7 +53,7 @@ void fill (juce::AudioBuffer<float>& buffer, int& phase, bool badSamples)
 
 /** Processes every block size from 1 to the prepared maximum under the guard. */
 tinplate::test::RealtimeCounts processAllBlockSizes (FerruleAudioProcessor& processor, PlayingHead& head,
-                                                    bool badSamples = false)
+                                                     bool badSamples = false)
 {
     juce::AudioBuffer<float> buffer (2, kMaxBlock);
     juce::MidiBuffer midi;
@@ -120,12 +120,10 @@ TEST_P (ProcessBlockRealtime, NoAllocationLockOrFileAccessAtAnyBlockSize)
     processor.setPlayHead (nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P (EveryMode, ProcessBlockRealtime, ::testing::Range (0, tinplate::kNumRegistryModes),
-                          [] (const auto& testInfo) {
-                              return juce::String (tinplate::kBlendModeRegistry[testInfo.param].name)
-                                  .removeCharacters (" ")
-                                  .toStdString();
-                          });
+INSTANTIATE_TEST_SUITE_P (
+    EveryMode, ProcessBlockRealtime, ::testing::Range (0, tinplate::kNumRegistryModes), [] (const auto& testInfo) {
+        return juce::String (tinplate::kBlendModeRegistry[testInfo.param].name).removeCharacters (" ").toStdString();
+    });
 
 TEST (RealtimeGuard, CountsWhatItGuards)
 {

@@ -12,25 +12,25 @@ namespace FR
 /** Drawing hints set as component properties by the panel and read by the look-and-feels. */
 namespace key
 {
-    inline const juce::Identifier knobArt { "frKnobArt" };
-    inline const juce::Identifier knobIsModeDial { "frKnobIsModeDial" };
-    inline const juce::Identifier compactKnobArt { "frCompactKnobArt" };
-    inline const juce::Identifier creamKnobArt { "frCreamKnobArt" };
-    inline const juce::Identifier metallicKnobArt { "frMetallicKnobArt" };
-    inline const juce::Identifier metallicKnobShare { "frMetallicKnobShare" };
-    inline const juce::Identifier socketDx { "frSocketDx" };
-    inline const juce::Identifier socketDy { "frSocketDy" };
-    inline const juce::Identifier paintPad { "frPaintPad" };
-    inline const juce::Identifier modLive { "frModLive" };
-    inline const juce::Identifier modLo { "frModLo" };
-    inline const juce::Identifier modHi { "frModHi" };
-    inline const juce::Identifier buttonArt { "frButtonArt" };
-    inline const juce::Identifier buttonArtOff { "frButtonArtOff" };
-    inline const juce::Identifier buttonArtText { "frButtonArtText" };
-    inline const juce::Identifier buttonArtAltText { "frButtonArtAltText" };
-    inline const juce::Identifier buttonArtAlt { "frButtonArtAlt" };
-    inline const juce::Identifier buttonArtHeight { "frButtonArtHeight" };
-    inline const juce::Identifier buttonPressed { "frButtonPressed" };
+inline const juce::Identifier knobArt { "frKnobArt" };
+inline const juce::Identifier knobIsModeDial { "frKnobIsModeDial" };
+inline const juce::Identifier compactKnobArt { "frCompactKnobArt" };
+inline const juce::Identifier creamKnobArt { "frCreamKnobArt" };
+inline const juce::Identifier metallicKnobArt { "frMetallicKnobArt" };
+inline const juce::Identifier metallicKnobShare { "frMetallicKnobShare" };
+inline const juce::Identifier socketDx { "frSocketDx" };
+inline const juce::Identifier socketDy { "frSocketDy" };
+inline const juce::Identifier paintPad { "frPaintPad" };
+inline const juce::Identifier modLive { "frModLive" };
+inline const juce::Identifier modLo { "frModLo" };
+inline const juce::Identifier modHi { "frModHi" };
+inline const juce::Identifier buttonArt { "frButtonArt" };
+inline const juce::Identifier buttonArtOff { "frButtonArtOff" };
+inline const juce::Identifier buttonArtText { "frButtonArtText" };
+inline const juce::Identifier buttonArtAltText { "frButtonArtAltText" };
+inline const juce::Identifier buttonArtAlt { "frButtonArtAlt" };
+inline const juce::Identifier buttonArtHeight { "frButtonArtHeight" };
+inline const juce::Identifier buttonPressed { "frButtonPressed" };
 } // namespace key
 
 inline bool hasKey (const juce::Component& c, const juce::Identifier& k)
@@ -48,8 +48,8 @@ inline double numberKey (const juce::Component& c, const juce::Identifier& k, do
 juce::var buttonArtFor (const juce::Button& button);
 
 /** Centre of the bounds, moved by the knob's socket offsets where the scheme uses them. */
-juce::Point<float> socketCentre (juce::Rectangle<float> bounds, const juce::Component& component,
-                                 const Scheme& scheme, ScreenClass screen);
+juce::Point<float> socketCentre (juce::Rectangle<float> bounds, const juce::Component& component, const Scheme& scheme,
+                                 ScreenClass screen);
 
 } // namespace FR
 } // namespace tinplate

@@ -16,8 +16,8 @@ juce::Colour buttonTextColour (const Scheme& scheme, SkeuomorphicSkin* skin)
     return scheme.style != 0 && skinReady (skin) ? scheme.inkColour() : scheme.colour (7);
 }
 
-bool drawSkinnedButtonBackground (juce::Graphics& g, juce::Button& button, const Scheme& scheme,
-                                  SkeuomorphicSkin* skin, bool highlighted, bool down)
+bool drawSkinnedButtonBackground (juce::Graphics& g, juce::Button& button, const Scheme& scheme, SkeuomorphicSkin* skin,
+                                  bool highlighted, bool down)
 {
     if (! skinReady (skin))
         return false;
@@ -34,8 +34,7 @@ bool drawSkinnedButtonBackground (juce::Graphics& g, juce::Button& button, const
 }
 } // namespace FR
 
-PluginLookAndFeel::PluginLookAndFeel()
-    : sharedSkin (FR::SkeuomorphicSkin::acquire())
+PluginLookAndFeel::PluginLookAndFeel() : sharedSkin (FR::SkeuomorphicSkin::acquire())
 {
     FR::applyScheme (*this, scheme());
 }
@@ -77,7 +76,8 @@ void PluginLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& but
     if (! art.isVoid() && FR::skinReady (sharedSkin.get()) && sharedSkin->hasArt (art.toString()))
         return; // the image carries the label
 
-    const auto colourId = button.getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId;
+    const auto colourId = button.getToggleState() ? juce::TextButton::textColourOnId
+                                                  : juce::TextButton::textColourOffId;
     g.setFont (FR::makeFont (14.0f));
     g.setColour (button.findColour (colourId).withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
     const auto text = button.getButtonText();

@@ -62,8 +62,8 @@ void applyScheme (juce::LookAndFeel_V4& lf, const Scheme& s)
     const auto buttonText = s.style != 0 ? s.inkColour() : text;
 
     lf.setColour (juce::ResizableWindow::backgroundColourId, s.colour (0));
-    for (int id : { (int) juce::Label::textColourId, (int) juce::ComboBox::textColourId, (int) juce::ToggleButton::textColourId,
-                     (int) juce::PopupMenu::textColourId })
+    for (int id : { (int) juce::Label::textColourId, (int) juce::ComboBox::textColourId,
+                    (int) juce::ToggleButton::textColourId, (int) juce::PopupMenu::textColourId })
         lf.setColour (id, text);
     lf.setColour (juce::TextButton::textColourOnId, buttonText);
     lf.setColour (juce::TextButton::textColourOffId, buttonText);

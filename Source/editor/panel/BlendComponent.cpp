@@ -12,8 +12,8 @@ namespace
 {
 const juce::Colour kPersistentColour { 0xFFFF4040 };
 
-const char* const kSectionTitles[] = { nullptr, "MODE CONTROLS", "LEVELS", "TONE", "ENVELOPE FOLLOWER", "DRY / WET",
-                                       "MODULATOR", nullptr };
+const char* const kSectionTitles[] = { nullptr,     "MODE CONTROLS", "LEVELS", "TONE", "ENVELOPE FOLLOWER",
+                                       "DRY / WET", "MODULATOR",     nullptr };
 
 juce::Font titleFont()
 {
@@ -27,8 +27,7 @@ BlendComponent::BlendComponent (FerruleAudioProcessor& p)
     : processor (p), parameters (p.getParameterState()), skin (FR::SkeuomorphicSkin::acquire()),
       mode (p.getParameterState(), *this, looks.arrows, looks.roundedCombo, looks.flatDot),
       topBar (p, *this, { looks.arrows, looks.roundedCombo, looks.gear, looks.flatDot }),
-      levels (p.getParameterState(), *this, looks.flatDot),
-      chain (p.getParameterState(), *this, looks.flatDot),
+      levels (p.getParameterState(), *this, looks.flatDot), chain (p.getParameterState(), *this, looks.flatDot),
       modulator (p, *this, { looks.arrows, looks.flatDot, looks.noArrowCombo })
 {
     looks.setSkin (skin);
@@ -251,7 +250,8 @@ void BlendComponent::setPersistentStatus (const juce::String& text)
     if (statusTicks > 0)
         return;
     statusLine.setText (text, juce::dontSendNotification);
-    statusLine.setColour (juce::Label::textColourId, text.isNotEmpty() ? kPersistentColour : FR::statusTextColour (scheme()));
+    statusLine.setColour (juce::Label::textColourId,
+                          text.isNotEmpty() ? kPersistentColour : FR::statusTextColour (scheme()));
 }
 
 void BlendComponent::showStatus (const juce::String& text, int ticks)

@@ -16,8 +16,11 @@ struct SlotArt
     int art;
     float dx, dy;
 };
-constexpr SlotArt kDialSlotArt[5] = { { 1, -1.8f, -1.1f }, { 0, -2.2f, -1.0f }, { 2, -1.2f, -0.8f },
-                                      { 0, -1.0f, -0.9f }, { 0, -0.6f, -0.9f } };
+constexpr SlotArt kDialSlotArt[5] = { { 1, -1.8f, -1.1f },
+                                      { 0, -2.2f, -1.0f },
+                                      { 2, -1.2f, -0.8f },
+                                      { 0, -1.0f, -0.9f },
+                                      { 0, -0.6f, -0.9f } };
 
 } // namespace
 
@@ -144,7 +147,8 @@ void ModeControls::buildDials (juce::LookAndFeel& flatKnobs)
             knob.setDescription (lookupHelp (entry.parameterId));
         const auto parameterId = entry.parameterId;
         knob.reportChanges (
-            host, [label, parameterId] (double value) { return modeDialValueText (parameterId, label->getText(), value); },
+            host,
+            [label, parameterId] (double value) { return modeDialValueText (parameterId, label->getText(), value); },
             parameterId);
         knob.setLookAndFeel (&flatKnobs);
     }
@@ -159,7 +163,8 @@ void ModeControls::addHoverListener (juce::MouseListener& listener)
 //==============================================================================
 juce::Rectangle<int> ModeControls::areaIn (const PanelLayout& p) const
 {
-    auto area = p.section (PanelSection::modeControls).getUnion (p.modePrev).getUnion (p.modeCombo).getUnion (p.modeNext);
+    auto area =
+        p.section (PanelSection::modeControls).getUnion (p.modePrev).getUnion (p.modeCombo).getUnion (p.modeNext);
     for (size_t slot = 0; slot < p.dialKnobs.size(); ++slot)
         area = area.getUnion (p.dialKnobs[slot]).getUnion (p.dialLabels[slot]);
     return area;
@@ -323,12 +328,14 @@ void ModeControls::randomizeModeAndDials (float hot, juce::Random& random)
         else if (entry->parameterId == id::lphHigh)
             loopholeHigh = entry;
         else
-            setDialValue (*entry, randomiser::dialValue (entry->parameterId, parameter->getNormalisableRange(), hot, random));
+            setDialValue (*entry,
+                          randomiser::dialValue (entry->parameterId, parameter->getNormalisableRange(), hot, random));
     }
     if (loopholeLow != nullptr && loopholeHigh != nullptr)
     {
         const auto band = randomiser::loopholeBand (parameters.getParameter (id::lphLow)->getNormalisableRange(),
-                                                    parameters.getParameter (id::lphHigh)->getNormalisableRange(), hot, random);
+                                                    parameters.getParameter (id::lphHigh)->getNormalisableRange(), hot,
+                                                    random);
         setDialValue (*loopholeLow, band.first);
         setDialValue (*loopholeHigh, band.second);
     }

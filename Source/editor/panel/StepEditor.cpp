@@ -30,7 +30,8 @@ StepEditor::StepEditor (FerruleAudioProcessor& p, PanelHost& h, juce::LookAndFee
     shiftLeft.setLookAndFeel (&arrows);
     shiftRight.setLookAndFeel (&arrows);
 
-    stepView.setStepDescription ("Drag up or down to set a step; drag sideways to draw several; double-click resets a step to zero.");
+    stepView.setStepDescription (
+        "Drag up or down to set a step; drag sideways to draw several; double-click resets a step to zero.");
     stepView.onStepChanged = [this] (int i, float v) {
         processor.setStep (modulator, i, v);
         host.showStatus (stepMessage (i, v, modulator == 0), kMessageTicks);
@@ -49,7 +50,11 @@ StepEditor::~StepEditor()
 
 juce::Rectangle<int> StepEditor::areaIn (const PanelLayout& p) const
 {
-    return p.stepView.getUnion (p.shiftLeft).getUnion (p.shiftRight).getUnion (p.flip).getUnion (p.clear).getUnion (p.shape);
+    return p.stepView.getUnion (p.shiftLeft)
+        .getUnion (p.shiftRight)
+        .getUnion (p.flip)
+        .getUnion (p.clear)
+        .getUnion (p.shape);
 }
 
 void StepEditor::layOut (const PanelLayout& p)

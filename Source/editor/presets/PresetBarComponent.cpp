@@ -306,7 +306,8 @@ void PresetBarComponent::handleSaveResult (int code, InlineDialog& dialog, const
         auto& store = processor.presetStore();
         // Re-read the shared file first, so presets other instances saved since are written back too.
         store.reload();
-        const auto savedId = code == kSaveAs ? store.saveNew (typed) : (store.overwrite (id, typed) ? id : juce::String());
+        const auto savedId = code == kSaveAs ? store.saveNew (typed)
+                                             : (store.overwrite (id, typed) ? id : juce::String());
         if (savedId.isEmpty())
         {
             refreshList();
@@ -369,8 +370,9 @@ bool PresetBarComponent::reportWrite()
         return ok;
     noticeShown = ! ok;
     if (onNotice)
-        onNotice (ok ? juce::String() : "Could not write the preset file \"" + store.userFile().getFullPathName()
-                                            + "\": the change lasts only until the plug-in closes");
+        onNotice (ok ? juce::String()
+                     : "Could not write the preset file \"" + store.userFile().getFullPathName()
+                           + "\": the change lasts only until the plug-in closes");
     return ok;
 }
 

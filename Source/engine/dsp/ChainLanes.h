@@ -5,15 +5,15 @@
 #include <juce_dsp/juce_dsp.h>
 
 #if JUCE_USE_SIMD && defined(__SSE2__)
- #include <emmintrin.h>
- #define TINPLATE_SSE2_LANES 1
+#include <emmintrin.h>
+#define TINPLATE_SSE2_LANES 1
 #else
- #define TINPLATE_SSE2_LANES 0
+#define TINPLATE_SSE2_LANES 0
 #endif
 
 // Set (cmake -DTINPLATE_PORTABLE_LANES=ON) to run the chain on the portable lanes where SSE2 is available.
 #ifndef TINPLATE_PORTABLE_LANES
- #define TINPLATE_PORTABLE_LANES 0
+#define TINPLATE_PORTABLE_LANES 0
 #endif
 
 namespace tinplate
@@ -127,8 +127,8 @@ struct Sse2Lanes
     {
         const __m128i bits = _mm_castps_si128 (ax), cap = _mm_set1_epi32 (0x422E0000);
         const __m128i over = _mm_cmpgt_epi32 (bits, cap);
-        const __m128 capped =
-            _mm_castsi128_ps (_mm_or_si128 (_mm_and_si128 (over, cap), _mm_andnot_si128 (over, bits)));
+        const __m128 capped = _mm_castsi128_ps (_mm_or_si128 (_mm_and_si128 (over, cap),
+                                                              _mm_andnot_si128 (over, bits)));
         const __m128 y = _mm_mul_ps (_mm_set1_ps (-2.0f), capped);
         const __m128 shift = _mm_set1_ps (12582912.0f);
         const __m128 k = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (y, _mm_set1_ps (1.44269504f)), shift), shift);

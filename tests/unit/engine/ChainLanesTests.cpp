@@ -45,8 +45,8 @@ struct FilterState
 std::vector<uint32_t> stateBits (const FilterState& s)
 {
     std::vector<uint32_t> bits;
-    for (float x : { s.dcX1, s.dcY1, s.lowCut.s1, s.lowCut.s2, s.heatLow.s1, s.heatLow.s2, s.heatHigh.s1,
-                     s.heatHigh.s2, s.highCut.s1, s.highCut.s2 })
+    for (float x : { s.dcX1, s.dcY1, s.lowCut.s1, s.lowCut.s2, s.heatLow.s1, s.heatLow.s2, s.heatHigh.s1, s.heatHigh.s2,
+                     s.highCut.s1, s.highCut.s2 })
         bits.push_back (bitsOf (x));
     return bits;
 }
@@ -113,8 +113,8 @@ struct BothLanes
         const float* m = morph != nullptr ? morph->data() + start : nullptr;
         portable.call (dryA.data() + start, dryB.data() + start, segments.data(), numSegments, n,
                        weights.data() + start, m, constantMorph);
-        sse2.call (dryA.data() + start, dryB.data() + start, segments.data(), numSegments, n, weights.data() + start,
-                   m, constantMorph);
+        sse2.call (dryA.data() + start, dryB.data() + start, segments.data(), numSegments, n, weights.data() + start, m,
+                   constantMorph);
 
         const auto at = label + ", call of " + std::to_string (n) + " from " + std::to_string (start);
         EXPECT_EQ (firstDifference (portable.filteredA, sse2.filteredA), -1) << "filters, channel a, " << at;
@@ -219,10 +219,28 @@ TEST (ChainLanes, FastTanhOnFourLanesIsTheScalarFormBitForBit)
     // Each register takes only the branches its lanes need, so registers of near-zero lanes only, of far
     // ones only and of both are all tried, over zeros of both signs, denormals, the series' boundary at
     // 0.25, the exponential form's cap at 43.5, the top of the float range, infinities and NaN.
-    const float values[] = { 0.0f, -0.0f, std::numeric_limits<float>::denorm_min(), -1.0e-40f, 1.0e-30f, 0.1f,
-                             0.2499999f, 0.25f, -0.25f, 0.2500001f, 0.5f, -1.0f, 3.0f, 9.5f, 43.4f, 43.5f, -43.6f,
-                             1.0e10f, -std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity(),
-                             -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN() };
+    const float values[] = { 0.0f,
+                             -0.0f,
+                             std::numeric_limits<float>::denorm_min(),
+                             -1.0e-40f,
+                             1.0e-30f,
+                             0.1f,
+                             0.2499999f,
+                             0.25f,
+                             -0.25f,
+                             0.2500001f,
+                             0.5f,
+                             -1.0f,
+                             3.0f,
+                             9.5f,
+                             43.4f,
+                             43.5f,
+                             -43.6f,
+                             1.0e10f,
+                             -std::numeric_limits<float>::max(),
+                             std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::quiet_NaN() };
     for (const bool flushDenormals : { false, true })
     {
         std::optional<juce::ScopedNoDenormals> flush;
@@ -264,7 +282,8 @@ TEST (ChainLanes, PortableAndSse2PassesGiveTheSameSamplesCallAfterCall)
                 {
                     const std::vector<SharedChain::Segment> whole { { 0, coefficientsFor (setting) } };
                     const auto label = std::string (setting.name) + ", " + signal.name
-                                       + (moving ? ", morph moving" : "") + (flushDenormals ? ", denormals flushed" : "");
+                                       + (moving ? ", morph moving" : "")
+                                       + (flushDenormals ? ", denormals flushed" : "");
                     BothLanes lanes (whole);
                     int start = 0;
                     for (int n : lengths)

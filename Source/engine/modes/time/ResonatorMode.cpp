@@ -17,7 +17,8 @@ double loopFilterGain (double w, double a, double b) noexcept
     const double u = 1.0 - a;
     const double lowPass = a / std::sqrt (std::max (1.0 - 2.0 * u * std::cos (w) + u * u, 1.0e-12));
     const double p = 1.0 - b;
-    const double highPass = 2.0 * p * std::sin (0.5 * w) / std::sqrt (std::max (1.0 - 2.0 * p * std::cos (w) + p * p, 1.0e-12));
+    const double highPass = 2.0 * p * std::sin (0.5 * w)
+                            / std::sqrt (std::max (1.0 - 2.0 * p * std::cos (w) + p * p, 1.0e-12));
     return highPass * lowPass;
 }
 } // namespace
