@@ -102,3 +102,6 @@ foreach(check "core;core/ModeRegistry.h;engine/BlendEngine.h presets/PresetStore
 endforeach()
 # Every layer's includes, the three upper ones too.
 add_test(NAME layers.includes COMMAND "${CMAKE_SOURCE_DIR}/tests/layers/check_includes.sh" "${CMAKE_SOURCE_DIR}/Source")
+# The sources keep the layout of .clang-format (skipped without clang-format 14).
+add_test(NAME style.format COMMAND "${CMAKE_SOURCE_DIR}/tests/style/check_format.sh")
+set_tests_properties(style.format PROPERTIES SKIP_RETURN_CODE 77)
