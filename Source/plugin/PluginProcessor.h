@@ -50,8 +50,9 @@ public:
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
     /** How long the output can go on after the input stops, for the current mode and settings (its own
-        memory, the latency and the shared chain's ring, with moving dials at their worst); infinite where
-        the mode's feedback can sustain itself. Worked out when asked, from any thread. */
+        memory, the latency and the shared chain's ring, with modulated controls at their worst); infinite
+        where the mode's feedback can sustain itself. Worked out when asked, from any thread: JUCE gives a
+        plug-in no way to tell a host the tail has changed, so a host reads it afresh whenever it asks. */
     double getTailLengthSeconds() const override;
 
     int getNumPrograms() override { return 1; }

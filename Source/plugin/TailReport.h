@@ -7,9 +7,10 @@ namespace tinplate
 
 class ModulationScheduler;
 
-/** The tail the host is told for the current mode and settings at this rate (engine/ModeTail): with the
-    dials the modulators move taken at whichever end of their range rings longest. Reads the parameters
-    and the modulators' switches alone, so any thread may ask; allocates nothing. */
+/** The tail the host is told for the current mode and settings at this rate (engine/ModeTail): with each
+    control a modulator moves taken at whichever end of its reach (its pattern's lowest and highest step at
+    its depth) rings longest. Reads the parameters, the steps and the modulators' switches alone, so any
+    thread may ask; allocates nothing. */
 double reportedTailSeconds (const ParameterTable& parameters, const ModulationScheduler& modulation,
                             double sampleRate) noexcept;
 

@@ -13,11 +13,15 @@ namespace tinplate::test
 
 inline constexpr double kRigRate = 48000.0;
 
-/** Every parameter at its default (which leaves every modulator off), as the render tool's --init does. */
+/** Every parameter at its default (which leaves every modulator off), as the render tool's --init does,
+    and every step at 0. */
 inline void setDefaults (FerruleAudioProcessor& p)
 {
     for (auto* parameter : p.getParameters())
         parameter->setValueNotifyingHost (parameter->getDefaultValue());
+    for (int d = 0; d < kNumModulators; ++d)
+        for (int step = 0; step < kNumSteps; ++step)
+            p.setStep (d, step, 0.0f);
 }
 
 inline void setParameter (FerruleAudioProcessor& p, const char* parameterId, float value)

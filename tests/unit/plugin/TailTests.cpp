@@ -185,7 +185,7 @@ TEST (ReportedTail, IsInfiniteWhereTheRepeatsSustainThemselvesAndTheyDo)
     EXPECT_GT (p.getTailLengthSeconds(), 60.0);
 }
 
-TEST (ReportedTail, TakesAModulatedDialAtTheEndOfItsRangeThatRingsLongest)
+TEST (ReportedTail, TakesAModulatedControlWhereItsPatternTakesItLongest)
 {
     FerruleAudioProcessor p;
     prepared (p, { "Delay", { { id::dlyFeedback, 40.0f } } });
@@ -194,9 +194,16 @@ TEST (ReportedTail, TakesAModulatedDialAtTheEndOfItsRangeThatRingsLongest)
     // Modulator 4 moves the mode's second dial, Delay's feedback, whose range reaches 110 %.
     setParameter (p, id::modsEnabled, 1.0f);
     setParameter (p, modControlId (4, ModControl::on), 1.0f);
-    EXPECT_EQ (p.getTailLengthSeconds(), std::numeric_limits<double>::infinity());
+    EXPECT_EQ (p.getTailLengthSeconds(), still) << "a pattern of zeros moves nothing";
+    p.setStep (4, 5, -1.0f);
+    EXPECT_EQ (p.getTailLengthSeconds(), still) << "down from 40 % only shortens it";
+    p.setStep (4, 9, 0.5f);
+    const double halfway = p.getTailLengthSeconds(); // 40 + 0.5 x 70 = 75 %
+    EXPECT_GT (halfway, 2.0 * still);
+    EXPECT_TRUE (std::isfinite (halfway));
+    p.setStep (4, 9, 1.0f);
+    EXPECT_EQ (p.getTailLengthSeconds(), std::numeric_limits<double>::infinity()) << "up to 110 %";
 
     setParameter (p, modControlId (4, ModControl::on), 0.0f);
-    setParameter (p, modControlId (3, ModControl::on), 1.0f); // the first dial, the time, up to 1200 ms
-    EXPECT_GT (p.getTailLengthSeconds(), 2.0 * still);
+    EXPECT_EQ (p.getTailLengthSeconds(), still) << "switched off, it moves nothing";
 }
