@@ -191,8 +191,11 @@ void SettingsViewComponent::setBoxHeight (int height)
 
 int SettingsViewComponent::preferredHeight() const noexcept
 {
-    return 248 - (tempoRowShown ? 0 : 30) - (inputRowShown ? 0 : 30) - (desktop ? 60 : 0)
-           + (dryTimingRowShown ? 30 : 0);
+    // Theme, smoothing and build, the optional rows, then the manual (and, off the desktop, the desktop
+    // version's link), as resized() lays them out.
+    const int rows = 3 + (dryTimingRowShown ? 1 : 0) + (tempoRowShown ? 1 : 0) + (inputRowShown ? 1 : 0)
+                     + (desktop ? 1 : 2);
+    return kRowTop + rows * kRowPitch + 4;
 }
 
 void SettingsViewComponent::refreshVisibility()

@@ -101,7 +101,7 @@ TEST_F (SettingsViewTest, DesktopShowsThemeSmoothingBuildAndManualOnly)
         bool desktop, tempo, input;
         int height;
     };
-    for (const auto& c : { Case { true, false, false, 128 }, Case { false, false, false, 188 },
+    for (const auto& c : { Case { true, false, false, 158 }, Case { false, false, false, 188 },
                            Case { false, true, false, 218 }, Case { false, true, true, 248 } })
     {
         view.setDesktop (c.desktop);
