@@ -153,6 +153,11 @@ PanelLayoutInputs BlendComponent::layoutInputs() const
 
 void BlendComponent::resized()
 {
+    // The printed labels' ink depends on whether the faceplate is drawn, which a change of screen (the
+    // standalone's View) can turn on or off without a change of scheme.
+    if (drawsArt() != labelsColouredForArt)
+        colourPrintedLabels();
+
     const auto inputs = layoutInputs();
     layout = screenClass() == ScreenClass::phone ? phonePanelLayout (getLocalBounds(), inputs)
                                                  : desktopPanelLayout (getLocalBounds(), inputs);
@@ -217,16 +222,13 @@ void BlendComponent::paint (juce::Graphics& g)
 void BlendComponent::applyTheme()
 {
     const auto& s = scheme();
-    const bool art = drawsArt();
     looks.applyScheme (s, skin.get());
 
     modulator.setTargetComboLookAndFeel (s.style == 2 ? static_cast<juce::LookAndFeel*> (&looks.roundedCombo)
                                                       : static_cast<juce::LookAndFeel*> (&looks.noArrowCombo));
     modulator.refresh();
 
-    mode.applyTheme (s, art);
-    chain.applyTheme (s, art);
-    levels.applyTheme (s, art);
+    colourPrintedLabels();
 
     const bool showingPersistent = statusTicks == 0 && persistentStatus.isNotEmpty()
                                    && statusLine.getText() == persistentStatus;
@@ -236,6 +238,15 @@ void BlendComponent::applyTheme()
     settingsView.applyTheme();
     resized();
     repaint();
+}
+
+void BlendComponent::colourPrintedLabels()
+{
+    const auto& s = scheme();
+    labelsColouredForArt = drawsArt();
+    mode.applyTheme (s, labelsColouredForArt);
+    chain.applyTheme (s, labelsColouredForArt);
+    levels.applyTheme (s, labelsColouredForArt);
 }
 
 //==============================================================================

@@ -106,6 +106,8 @@ private:
     void modeChanged();
     void updateForMode();
     void closeDropdown();
+    /** The knob labels under the faceplate's print or in the scheme's text colour, as the screen draws it. */
+    void colourPrintedLabels();
     PanelLayoutInputs layoutInputs() const;
     /** Where a control sits in the panel's coordinates, whichever section holds it. */
     juce::Rectangle<int> boundsOnPanel (const juce::Component& control) const;
@@ -136,6 +138,7 @@ private:
     int statusTicks = 0;
     juce::String persistentStatus;
     bool settingsOpen = false;
+    bool labelsColouredForArt = false;
     double playheadPhase = -1.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BlendComponent)

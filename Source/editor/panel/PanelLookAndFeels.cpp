@@ -64,8 +64,7 @@ void ArrowButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Butt
     auto* activeSkin = getSkin();
     if (FR::skinReady (activeSkin))
     {
-        if (scheme().style == 2 && ! FR::buttonArtFor (button).isVoid()
-            && activeSkin->drawButtonArt (g, button, scheme(), highlighted, down))
+        if (activeSkin->drawButtonArt (g, button, scheme(), highlighted, down))
             return;
         if (scheme().style != 0)
         {
