@@ -217,8 +217,9 @@ void FerruleAudioProcessor::setStateInformation (const void* data, int sizeInByt
 {
     if (isStandalone() || ! PluginState::restore (*this, data, sizeInBytes))
         return;
-    // A restored sound need not be any preset's any more.
+    // A restored sound need not be any preset's any more, and the editor's history is of another sound.
     setCurrentPreset ({}, {});
+    session.stateRestored();
     stateRestored = true;
     if (presetAppliedCallback)
         presetAppliedCallback();
@@ -263,6 +264,7 @@ void FerruleAudioProcessor::setCurrentPreset (const juce::String& id, const juce
         currentPresetId = id;
         currentPresetName = name;
     }
+    session.presetChosen();
     ++presetChanges;
 }
 

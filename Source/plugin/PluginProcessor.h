@@ -4,6 +4,7 @@
 
 #include "core/ParameterTable.h"
 #include "core/Preferences.h"
+#include "plugin/EditSession.h"
 #include "plugin/ModulationScheduler.h"
 #include "plugin/StandaloneStage.h"
 #include "presets/PresetHost.h"
@@ -124,10 +125,14 @@ public:
     ModulationScheduler& modulation() noexcept { return scheduler; }
     const ModulationScheduler& modulation() const noexcept { return scheduler; }
 
+    /** A/B, the undo history and the edited-preset mark: the instance's, kept while the editor closes. */
+    EditSession& editSession() noexcept { return session; }
+
     /** Run after a preset or a saved state is applied; the editor refreshes itself from it. */
     std::function<void()> presetAppliedCallback;
     void presetApplied() override
     {
+        session.presetApplied();
         if (presetAppliedCallback)
             presetAppliedCallback();
     }
@@ -167,6 +172,9 @@ private:
     juce::String currentPresetId, currentPresetName;
     mutable juce::SpinLock presetNameLock;
     std::atomic<uint32_t> presetChanges { 0 };
+
+    // After everything it reads: the parameters, the steps, the preset name and the preferences.
+    EditSession session { *this };
 
     std::unique_ptr<StandaloneStage> stage;
     std::atomic<bool> inputMuted { false };
