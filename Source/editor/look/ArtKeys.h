@@ -31,6 +31,8 @@ namespace key
     inline const juce::Identifier buttonArtAlt { "frButtonArtAlt" };
     inline const juce::Identifier buttonArtHeight { "frButtonArtHeight" };
     inline const juce::Identifier buttonPressed { "frButtonPressed" };
+    /** A combo box showing a mark after its text (the preset name of an edited sound): the text makes room. */
+    inline const juce::Identifier editedMark { "frEditedMark" };
     /** The button shows its art in Cream as well as in Steel (Cream has no plate of its own for it). */
     inline const juce::Identifier artInCream { "frArtInCream" };
 } // namespace key

@@ -212,6 +212,7 @@ void ModeControls::selectByOffset (int direction)
     const int count = modeCombo.getNumItems();
     if (count == 0)
         return;
+    const PanelEdit edit (host, "Mode"); // the mode and whatever its dials' ranges change with it
     const int index = modeCombo.getSelectedItemIndex();
     const int next = index < 0 ? 0 : ((index + direction) % count + count) % count;
     modeCombo.setSelectedItemIndex (next, juce::sendNotificationSync);

@@ -500,6 +500,7 @@ void ModulatorSection::switchSelectedOn()
 
 void ModulatorSection::randomizeSelected (juce::Random& random)
 {
+    const PanelEdit edit (host, "Random modulator");
     const int category = randomiser::pickCategory (random.nextInt (randomiser::kNumProfiles), random);
     generatePattern (selectedModulator, category, random);
     switchSelectedOn();

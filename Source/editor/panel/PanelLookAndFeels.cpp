@@ -338,6 +338,13 @@ juce::Font RoundedComboLookAndFeel::getComboBoxFont (juce::ComboBox&)
     return FR::makeFont (14.0f);
 }
 
+void RoundedComboLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
+{
+    LookAndFeel_V4::positionComboBoxText (box, label);
+    if ((bool) box.getProperties()[FR::key::editedMark])
+        label.setBounds (label.getBounds().withTrimmedRight (12));
+}
+
 //==============================================================================
 void PanelLooks::setSkin (const std::shared_ptr<FR::SkeuomorphicSkin>& skin)
 {
