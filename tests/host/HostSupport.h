@@ -90,5 +90,7 @@ inline float loudestOutput() { return std::pow (10.0f, 6.0f / 20.0f) * 1.0001f; 
 
 // Conformance checks of the VST3 bundle and of the LV2 plug-in picked by its URI.
 void testConformance (const juce::String& vst3Bundle);
+/** A/B's two sounds through a VST3 host's save and restore; parameterIds in registration order. */
+void testCompareState (const juce::String& vst3Bundle, const juce::StringArray& parameterIds);
 void testLv2 (const juce::String& lv2Bundle, const juce::String& uri);
 } // namespace host

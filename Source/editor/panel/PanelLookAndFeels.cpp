@@ -342,7 +342,7 @@ void RoundedComboLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::L
 {
     LookAndFeel_V4::positionComboBoxText (box, label);
     if ((bool) box.getProperties()[FR::key::editedMark])
-        label.setBounds (label.getBounds().withTrimmedRight (12));
+        label.setBounds (label.getBounds().withTrimmedRight (15));
 }
 
 //==============================================================================

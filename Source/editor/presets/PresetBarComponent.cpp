@@ -105,7 +105,7 @@ PresetBarComponent::Layout PresetBarComponent::layoutFor (juce::Rectangle<int> b
 juce::Rectangle<float> PresetBarComponent::editedMarkArea (juce::Rectangle<int> nameBox) noexcept
 {
     constexpr float diameter = 7.0f;
-    return { (float) nameBox.getRight() - 37.0f, nameBox.toFloat().getCentreY() - diameter / 2.0f, diameter, diameter };
+    return { (float) nameBox.getRight() - 40.0f, nameBox.toFloat().getCentreY() - diameter / 2.0f, diameter, diameter };
 }
 
 void PresetBarComponent::setEdited (bool edited)
