@@ -6,8 +6,7 @@
 namespace tinplate
 {
 
-FerrulePluginEditor::FerrulePluginEditor (FerruleAudioProcessor& p)
-    : AudioProcessorEditor (p), processor (p), panel (p)
+FerrulePluginEditor::FerrulePluginEditor (FerruleAudioProcessor& p) : AudioProcessorEditor (p), processor (p), panel (p)
 {
     setLookAndFeel (&mainLookAndFeel);
     reapplyScheme();

@@ -18,7 +18,11 @@ class PresetHost;
 class CompareSlots
 {
 public:
-    enum class Slot { a, b };
+    enum class Slot
+    {
+        a,
+        b
+    };
 
     struct State
     {

@@ -17,17 +17,12 @@ juce::AudioProcessor::BusesProperties FerruleAudioProcessor::makeBuses()
     return buses.withOutput ("Output", juce::AudioChannelSet::stereo(), true);
 }
 
-FerruleAudioProcessor::FerruleAudioProcessor() : FerruleAudioProcessor (PresetStore::defaultUserFolder())
-{
-}
+FerruleAudioProcessor::FerruleAudioProcessor() : FerruleAudioProcessor (PresetStore::defaultUserFolder()) {}
 
 FerruleAudioProcessor::FerruleAudioProcessor (juce::File userPresetFolder)
-    : juce::AudioProcessor (makeBuses()),
-      parameterState (*this, nullptr, "Tinplate", createParameterLayout()),
-      parameterTable (parameterState),
-      presets (*this, std::move (userPresetFolder)),
-      engine (std::make_unique<BlendEngine>()),
-      scheduler (parameterTable)
+    : juce::AudioProcessor (makeBuses()), parameterState (*this, nullptr, "Tinplate", createParameterLayout()),
+      parameterTable (parameterState), presets (*this, std::move (userPresetFolder)),
+      engine (std::make_unique<BlendEngine>()), scheduler (parameterTable)
 {
     presetAppliedCallback = nullptr;
 
@@ -68,7 +63,8 @@ void FerruleAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
         stage->prepare (channels, preparedBlockSize);
 
     scheduler.resetOverrides();
-    engine->prepare (channels, preparedBlockSize, sampleRate, buildEngineSettings (parameterTable, scheduler.lastOverrides()));
+    engine->prepare (channels, preparedBlockSize, sampleRate,
+                     buildEngineSettings (parameterTable, scheduler.lastOverrides()));
 }
 
 int FerruleAudioProcessor::currentEngineModeNow() const noexcept
@@ -102,7 +98,8 @@ void FerruleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         scheduler.refreshIdle();
         engine->reset();
     }
-    auto output = juce::AudioBuffer<float> (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), buffer.getNumSamples());
+    auto output = juce::AudioBuffer<float> (buffer.getArrayOfWritePointers(), buffer.getNumChannels(),
+                                            buffer.getNumSamples());
     publishOutputLevel (output);
     if (stage != nullptr)
         stage->finishOutput (output, storedSampleRate);

@@ -21,8 +21,7 @@ class BlendEngine;
 
 /** The plug-in: owns the parameters, the engine and the modulator state, turns host blocks into
     engine calls and publishes levels for the editor. */
-class FerruleAudioProcessor : public juce::AudioProcessor,
-                              public PresetHost
+class FerruleAudioProcessor : public juce::AudioProcessor, public PresetHost
 {
 public:
     FerruleAudioProcessor();
@@ -86,7 +85,10 @@ public:
     double getStoredSampleRate() const noexcept { return storedSampleRate; }
 
     float getStep (int modulator, int step) const noexcept override { return scheduler.getStep (modulator, step); }
-    void setStep (int modulator, int step, float value) noexcept override { scheduler.setStep (modulator, step, value); }
+    void setStep (int modulator, int step, float value) noexcept override
+    {
+        scheduler.setStep (modulator, step, value);
+    }
 
     int getTheme() const noexcept { return preferences.theme.load(); }
     void setTheme (int newTheme) noexcept { preferences.theme = juce::jlimit (0, 3, newTheme); }

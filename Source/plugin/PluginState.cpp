@@ -39,7 +39,8 @@ double finiteProperty (const juce::ValueTree& tree, const juce::Identifier& name
 }
 
 /** A stored number held inside [low, high] before it narrows to a float or an int, so no cast overflows. */
-double propertyWithin (const juce::ValueTree& tree, const juce::Identifier& name, double fallback, double low, double high)
+double propertyWithin (const juce::ValueTree& tree, const juce::Identifier& name, double fallback, double low,
+                       double high)
 {
     return juce::jlimit (low, high, finiteProperty (tree, name, fallback));
 }
@@ -53,8 +54,9 @@ void restoreSteps (FerruleAudioProcessor& processor, const juce::ValueTree& step
     // Steps are taken as stored; only a number beyond a float's range is held at its edge.
     for (int d = 0; d < kNumModulators; ++d)
         for (int i = 0; i < kNumSteps; ++i)
-            processor.setStep (d, i, static_cast<float> (propertyWithin (steps, PluginState::stepPropertyName (d, i),
-                                                                         0.0, -floatMax, floatMax)));
+            processor.setStep (d, i,
+                               static_cast<float> (propertyWithin (steps, PluginState::stepPropertyName (d, i), 0.0,
+                                                                   -floatMax, floatMax)));
 }
 
 void restorePreferences (FerruleAudioProcessor& processor, const juce::ValueTree& prefs)
@@ -98,7 +100,8 @@ bool holdsReadableText (const void* data, int sizeInBytes)
         return true; // too short to hold any text: the reader refuses it by itself
     const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
     return length <= 0
-           || juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + 8, std::min (sizeInBytes - 8, length));
+           || juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + 8,
+                                                     std::min (sizeInBytes - 8, length));
 }
 
 /** The XML reader keeps an attribute that appears twice in an element as two properties of one name;

@@ -35,7 +35,10 @@ struct SoundSnapshot
         can come back a rounding away), every step equal. */
     bool matches (const SoundSnapshot& other) const noexcept;
 
-    bool operator== (const SoundSnapshot& other) const noexcept { return values == other.values && steps == other.steps; }
+    bool operator== (const SoundSnapshot& other) const noexcept
+    {
+        return values == other.values && steps == other.steps;
+    }
     bool operator!= (const SoundSnapshot& other) const noexcept { return ! operator== (other); }
 };
 

@@ -26,10 +26,10 @@ void StandaloneWindow::prepareView (const juce::PropertySet& settings)
 }
 
 StandaloneWindow::StandaloneWindow (const juce::String& title, juce::PropertiesFile& s, bool r)
-    : StandaloneFilterWindow (title, juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
-                              &s, false),
-      settings (s),
-      remember (r)
+    : StandaloneFilterWindow (
+        title, juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId), &s,
+        false),
+      settings (s), remember (r)
 {
     getDeviceManager().addChangeListener (this);
     startKeeping();
@@ -77,10 +77,11 @@ void StandaloneWindow::buttonClicked (juce::Button*)
     menu.addItem (loadSound, "Load a saved sound...");
     menu.addSeparator();
     menu.addItem (resetSound, "Reset to default sound");
-    menu.showMenuAsync (juce::PopupMenu::Options(), [safe = juce::Component::SafePointer<StandaloneWindow> (this)] (int item) {
-        if (safe != nullptr)
-            safe->chooseMenuItem (item);
-    });
+    menu.showMenuAsync (juce::PopupMenu::Options(),
+                        [safe = juce::Component::SafePointer<StandaloneWindow> (this)] (int item) {
+                            if (safe != nullptr)
+                                safe->chooseMenuItem (item);
+                        });
 }
 
 void StandaloneWindow::chooseMenuItem (int item)
@@ -88,10 +89,10 @@ void StandaloneWindow::chooseMenuItem (int item)
     switch (item)
     {
         case audioSettings: pluginHolder->showAudioSettingsDialog(); break;
-        case saveSound:     askToSaveSound(); break;
-        case loadSound:     askToLoadSound(); break;
-        case resetSound:    resetToDefaultSound(); break;
-        default:            break;
+        case saveSound: askToSaveSound(); break;
+        case loadSound: askToLoadSound(); break;
+        case resetSound: resetToDefaultSound(); break;
+        default: break;
     }
 }
 
@@ -112,7 +113,8 @@ void StandaloneWindow::askToSaveSound()
     if (name.isEmpty())
         name = "Tinplate sound";
     const auto suggested = soundFolder().getChildFile (juce::File::createLegalFileName (name) + SoundFile::extension);
-    chooser = std::make_unique<juce::FileChooser> ("Save current sound", suggested, juce::String ("*") + SoundFile::extension);
+    chooser = std::make_unique<juce::FileChooser> ("Save current sound", suggested,
+                                                   juce::String ("*") + SoundFile::extension);
     chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                               | juce::FileBrowserComponent::warnAboutOverwriting,
                           [safe = juce::Component::SafePointer<StandaloneWindow> (this)] (const juce::FileChooser& fc) {
@@ -123,7 +125,8 @@ void StandaloneWindow::askToSaveSound()
 
 void StandaloneWindow::askToLoadSound()
 {
-    chooser = std::make_unique<juce::FileChooser> ("Load a saved sound", soundFolder(), juce::String ("*") + SoundFile::extension);
+    chooser = std::make_unique<juce::FileChooser> ("Load a saved sound", soundFolder(),
+                                                   juce::String ("*") + SoundFile::extension);
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                           [safe = juce::Component::SafePointer<StandaloneWindow> (this)] (const juce::FileChooser& fc) {
                               if (safe != nullptr && fc.getResult() != juce::File())
@@ -139,7 +142,8 @@ void StandaloneWindow::finishSave (const juce::File& file)
     const auto result = SoundFile::save (e->getProcessor(), file, file.getFileNameWithoutExtension());
     if (result.failed())
     {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Sound not saved", result.getErrorMessage());
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Sound not saved",
+                                                result.getErrorMessage());
         return;
     }
     settings.setValue (kSoundFolderKey, file.getParentDirectory().getFullPathName());
@@ -160,7 +164,8 @@ void StandaloneWindow::finishLoad (const juce::File& file)
     }();
     if (result.failed())
     {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Sound not loaded", result.getErrorMessage());
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Sound not loaded",
+                                                result.getErrorMessage());
         return;
     }
     settings.setValue (kSoundFolderKey, file.getParentDirectory().getFullPathName());

@@ -39,7 +39,8 @@ juce::StringArray vst3ProgramNames (juce::AudioPluginInstance& plugin)
                 {
                     Steinberg::Vst::String128 name {};
                     units->getProgramName (info.id, program, name);
-                    names.add (juce::String (juce::CharPointer_UTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (name))));
+                    names.add (juce::String (
+                        juce::CharPointer_UTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (name))));
                 }
             }
             units->release();
@@ -144,7 +145,7 @@ void testRandomAutomation (juce::VST3PluginFormat& format, const juce::String& b
     auto* volumeMod = findByName (*plugin, "Volume Mod - On");
     if (ceiling == nullptr || volume == nullptr || volumeMod == nullptr)
         return check (false, "clip, volume and volume modulator parameters found by name");
-    ceiling->setValueNotifyingHost (0.5f); // -6 dB
+    ceiling->setValueNotifyingHost (0.5f);         // -6 dB
     volume->setValueNotifyingHost (57.0f / 66.0f); // -3 dB
     volumeMod->setValueNotifyingHost (0.0f);
     const float bound = std::pow (10.0f, -9.0f / 20.0f) * 1.0001f;
@@ -184,7 +185,8 @@ void testEveryModeAtExtremes (juce::VST3PluginFormat& format, const juce::String
                     feed.process (*plugin, size);
                 if (! feed.finite)
                 {
-                    broken.add (mode->getCurrentValueAsText() + " at " + juce::String (rate, 0) + "/" + juce::String (size));
+                    broken.add (mode->getCurrentValueAsText() + " at " + juce::String (rate, 0) + "/"
+                                + juce::String (size));
                     feed.finite = true;
                 }
             }
@@ -231,7 +233,10 @@ void testBackgroundThread (juce::VST3PluginFormat& format, const juce::String& b
     });
     // The host's message thread keeps running meanwhile: JUCE's VST3 hosting hands some of the work to it.
     std::atomic<bool> backgroundDone { false };
-    std::thread watcher ([&] { background.join(); backgroundDone = true; });
+    std::thread watcher ([&] {
+        background.join();
+        backgroundDone = true;
+    });
     while (! backgroundDone)
         pump (10);
     watcher.join();
@@ -261,7 +266,8 @@ void testTwoInstances (juce::VST3PluginFormat& format, const juce::String& bundl
             for (size_t k = 0; k < plugins.size(); ++k)
             {
                 feeds[k].process (*plugins[k], 512);
-                out[k].insert (out[k].end(), feeds[k].buffer.getReadPointer (0), feeds[k].buffer.getReadPointer (0) + 512);
+                out[k].insert (out[k].end(), feeds[k].buffer.getReadPointer (0),
+                               feeds[k].buffer.getReadPointer (0) + 512);
             }
         return out;
     };
@@ -275,8 +281,9 @@ void testTwoInstances (juce::VST3PluginFormat& format, const juce::String& bundl
         const auto together = render ({ a.get(), b.get() }, 40);
         const auto aloneA = render ({ soloA.get() }, 40);
         const auto aloneB = render ({ soloB.get() }, 40);
-        check (together[0] == aloneA[0] && together[1] == aloneB[0],
-               "modes " + juce::String (modeA) + " and " + juce::String (modeB) + " side by side sound as they do alone");
+        check (together[0] == aloneA[0] && together[1] == aloneB[0], "modes " + juce::String (modeA) + " and "
+                                                                         + juce::String (modeB)
+                                                                         + " side by side sound as they do alone");
     }
 }
 
@@ -300,11 +307,14 @@ struct Vst3State
     juce::MemoryBlock with (const juce::XmlElement& pluginXml) const
     {
         const auto blockSize = componentState.getSize() >= 8
-                                   ? 8 + (size_t) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (componentState.getData(), 4))
+                                   ? 8
+                                         + (size_t) juce::ByteOrder::littleEndianInt (
+                                             juce::addBytesToPointer (componentState.getData(), 4))
                                    : componentState.getSize();
         juce::MemoryBlock component;
         juce::AudioProcessor::copyXmlToBinary (pluginXml, component);
-        component.append (juce::addBytesToPointer (componentState.getData(), blockSize), componentState.getSize() - blockSize);
+        component.append (juce::addBytesToPointer (componentState.getData(), blockSize),
+                          componentState.getSize() - blockSize);
         auto copy = *host;
         auto* element = copy.getChildByName ("IComponent");
         element->deleteAllChildElements();
@@ -398,11 +408,17 @@ void testCompareState (const juce::String& bundle, const juce::StringArray& para
     check (backCompare->getStringAttribute ("active") == "B", "B stays the active sound");
     int offHeld = 0;
     for (int i = 0; i < held->getNumAttributes(); ++i)
-        offHeld += std::abs (backHeld->getDoubleAttribute (held->getAttributeName (i)) - held->getAttributeValue (i).getDoubleValue())
-                           > 1.0e-6 ? 1 : 0;
+        offHeld += std::abs (backHeld->getDoubleAttribute (held->getAttributeName (i))
+                             - held->getAttributeValue (i).getDoubleValue())
+                           > 1.0e-6
+                       ? 1
+                       : 0;
     for (int i = 0; i < stepsA->getNumAttributes(); ++i)
-        offHeld += std::abs (backSteps->getDoubleAttribute (stepsA->getAttributeName (i)) - stepsA->getAttributeValue (i).getDoubleValue())
-                           > 1.0e-6 ? 1 : 0;
+        offHeld += std::abs (backSteps->getDoubleAttribute (stepsA->getAttributeName (i))
+                             - stepsA->getAttributeValue (i).getDoubleValue())
+                           > 1.0e-6
+                       ? 1
+                       : 0;
     check (held->getNumAttributes() == 207 && offHeld == 0,
            "sound A comes back whole: 207 parameters and 192 steps (" + juce::String (offHeld) + " differ)");
 
@@ -450,7 +466,8 @@ bool sameText (const juce::String& a, const juce::String& b)
     if (a == b)
         return true;
     const auto x = a.getDoubleValue(), y = b.getDoubleValue();
-    return a.containsOnly ("0123456789.-") && b.containsOnly ("0123456789.-") && std::abs (x - y) <= 1.0e-6 * std::max (1.0, std::abs (x));
+    return a.containsOnly ("0123456789.-") && b.containsOnly ("0123456789.-")
+           && std::abs (x - y) <= 1.0e-6 * std::max (1.0, std::abs (x));
 }
 
 void testParameterTexts (juce::VST3PluginFormat& format, const juce::String& bundle)
@@ -477,7 +494,8 @@ void testParameterTexts (juce::VST3PluginFormat& format, const juce::String& bun
             }
         }
     }
-    check (bad.isEmpty(), "every parameter's text reads back to its value " + bad.joinIntoString ("; ").substring (0, 400));
+    check (bad.isEmpty(),
+           "every parameter's text reads back to its value " + bad.joinIntoString ("; ").substring (0, 400));
 }
 
 /** Mutated, truncated and random state blocks never crash the plug-in, and it processes finite audio after. */
@@ -501,7 +519,8 @@ void testMutatedStates (juce::VST3PluginFormat& format, const juce::String& bund
             case 0: block.setSize ((size_t) random.nextInt ((int) valid.getSize())); break;
             case 1:
                 for (int k = 0; k < 1 + random.nextInt (8); ++k)
-                    static_cast<uint8_t*> (block.getData())[random.nextInt ((int) block.getSize())] = (uint8_t) random.nextInt (256);
+                    static_cast<uint8_t*> (
+                        block.getData())[random.nextInt ((int) block.getSize())] = (uint8_t) random.nextInt (256);
                 break;
             case 2:
             {
@@ -513,11 +532,13 @@ void testMutatedStates (juce::VST3PluginFormat& format, const juce::String& bund
             default:
             {
                 // Replace one value in the XML text with something hostile.
-                auto text = juce::String::fromUTF8 (static_cast<const char*> (valid.getData()) + 8, (int) valid.getSize() - 9);
+                auto text = juce::String::fromUTF8 (static_cast<const char*> (valid.getData()) + 8,
+                                                    (int) valid.getSize() - 9);
                 const char* hostile[] = { "nan", "inf", "-1e30", "1e30", "", "x" };
                 const int at = text.indexOf (random.nextInt (text.length()), "value=\"");
                 if (at > 0)
-                    text = text.replaceSection (at + 7, text.indexOfChar (at + 7, '"') - at - 7, hostile[random.nextInt (6)]);
+                    text = text.replaceSection (at + 7, text.indexOfChar (at + 7, '"') - at - 7,
+                                                hostile[random.nextInt (6)]);
                 block.reset();
                 juce::MemoryOutputStream out (block, false);
                 out.writeInt (0x21324356);
@@ -559,13 +580,14 @@ void testLv2 (const juce::String& bundle, const juce::String& uri)
                                  .getNonexistentChildFile ("tinplate-lv2-decoy", "", false);
     const auto decoy = decoyFolder.getChildFile ("decoy.lv2");
     decoy.createDirectory();
-    decoy.getChildFile ("manifest.ttl").replaceWithText (
-        "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
-        "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
-        "<http://aaa.example/decoy> a lv2:Plugin ; lv2:binary <decoy.so> ; rdfs:seeAlso <decoy.ttl> .\n");
-    decoy.getChildFile ("decoy.ttl").replaceWithText (
-        "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
-        "<http://aaa.example/decoy> doap:name \"Decoy\" .\n");
+    decoy.getChildFile ("manifest.ttl")
+        .replaceWithText (
+            "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+            "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+            "<http://aaa.example/decoy> a lv2:Plugin ; lv2:binary <decoy.so> ; rdfs:seeAlso <decoy.ttl> .\n");
+    decoy.getChildFile ("decoy.ttl")
+        .replaceWithText ("@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
+                          "<http://aaa.example/decoy> doap:name \"Decoy\" .\n");
 
     juce::LV2PluginFormat format;
     juce::FileSearchPath paths (decoyFolder.getFullPathName());

@@ -18,7 +18,10 @@ inline void check (bool condition, const juce::String& what)
         ++failures;
 }
 
-inline void pump (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+inline void pump (int ms)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+}
 
 inline std::unique_ptr<juce::AudioPluginInstance> load (juce::AudioPluginFormat& format, const juce::String& path,
                                                         double sampleRate = 48000.0, int blockSize = 512)
@@ -86,7 +89,10 @@ struct SineFeed
 };
 
 /** The loudest output the chain allows: a 0 dB soft-clip ceiling times +6 dB of volume. */
-inline float loudestOutput() { return std::pow (10.0f, 6.0f / 20.0f) * 1.0001f; }
+inline float loudestOutput()
+{
+    return std::pow (10.0f, 6.0f / 20.0f) * 1.0001f;
+}
 
 // Conformance checks of the VST3 bundle and of the LV2 plug-in picked by its URI.
 void testConformance (const juce::String& vst3Bundle);

@@ -22,7 +22,10 @@ using host::load;
 
 /** A bare virtual display has no window manager, and some window-manager requests then fail; Xlib's
     default handler would end the process, so errors are ignored as a desktop session would. */
-int ignoreXError (void*, void*) { return 0; }
+int ignoreXError (void*, void*)
+{
+    return 0;
+}
 
 /** Expected parameters, one "ID<TAB>name<TAB>range<TAB>default<TAB>automatable" line each, from the render tool. */
 juce::StringArray expectedParameters (const juce::String& renderTool)
@@ -116,8 +119,8 @@ void testVst3 (const juce::String& bundle, const juce::StringArray& expected)
         processes (*plugin, 2);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
         const int after = plugin->getLatencySamples();
-        check (before == 128 && after == 1024, "Vocoder latency follows resolution 7 -> 10: "
-                                                   + juce::String (before) + " -> " + juce::String (after));
+        check (before == 128 && after == 1024,
+               "Vocoder latency follows resolution 7 -> 10: " + juce::String (before) + " -> " + juce::String (after));
         check (processes (*plugin, 8), "Vocoder output stays finite");
     }
 
@@ -168,7 +171,8 @@ void testPresetAndState (const juce::String& bundle)
         if (shown != restored && mismatches++ < 5)
             std::cout << "    " << a[i]->getName (64) << ": " << shown << " restored as " << restored << std::endl;
     }
-    check (a.size() == b.size() && mismatches == 0, "every parameter restored (" + juce::String (mismatches) + " differ)");
+    check (a.size() == b.size() && mismatches == 0,
+           "every parameter restored (" + juce::String (mismatches) + " differ)");
 
     juce::MemoryBlock again;
     second->getStateInformation (again);
@@ -220,18 +224,21 @@ void testEditor (const juce::String& bundle)
         editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         editor->setVisible (true);
         pump (300);
-        check (editor->getWidth() == 720 && editor->getHeight() == 572,
-               "it opens at 720 x 572 (" + juce::String (editor->getWidth()) + " x " + juce::String (editor->getHeight()) + ")");
+        check (editor->getWidth() == 720 && editor->getHeight() == 572, "it opens at 720 x 572 ("
+                                                                            + juce::String (editor->getWidth()) + " x "
+                                                                            + juce::String (editor->getHeight()) + ")");
 
         editor->setSize (576, 457);
         pump (150);
         // At the fixed 720:572 aspect the smallest width gives 457.6 pixels of height: either rounding will do.
         check (editor->getWidth() == 576 && std::abs (editor->getHeight() - 457) <= 1,
-               "it resizes to the smallest size (" + juce::String (editor->getWidth()) + " x " + juce::String (editor->getHeight()) + ")");
+               "it resizes to the smallest size (" + juce::String (editor->getWidth()) + " x "
+                   + juce::String (editor->getHeight()) + ")");
         editor->setSize (1800, 1430);
         pump (150);
         check (editor->getWidth() == 1800 && editor->getHeight() == 1430,
-               "it resizes to the largest size (" + juce::String (editor->getWidth()) + " x " + juce::String (editor->getHeight()) + ")");
+               "it resizes to the largest size (" + juce::String (editor->getWidth()) + " x "
+                   + juce::String (editor->getHeight()) + ")");
 
         const auto snapshot = editor->createComponentSnapshot (editor->getLocalBounds());
         check (snapshot.isValid(), "it paints");
@@ -275,7 +282,8 @@ int main (int argc, char** argv)
         ids.add (line.upToFirstOccurrenceOf ("\t", false, false));
     host::testCompareState (juce::File (argv[1]).getFullPathName(), ids);
     host::testLv2 (juce::File (argv[2]).getFullPathName(), argv[4]);
-    std::cout << (host::failures == 0 ? "all host checks passed" : juce::String (host::failures) + " host checks failed")
+    std::cout << (host::failures == 0 ? "all host checks passed"
+                                      : juce::String (host::failures) + " host checks failed")
               << std::endl;
     return host::failures == 0 ? 0 : 1;
 }

@@ -40,7 +40,8 @@ int renderCompared (const juce::File& dir)
             for (int i = 0; i < 12; ++i)
                 panel.setMeterLevels (0.55f, 0.32f);
             panel.showStatus ("Compare: B", 60);
-            const auto file = dir.getChildFile (juce::String ("editing-") + kindFile (kind) + "-" + kSchemeFiles[scheme] + ".png");
+            const auto file = dir.getChildFile (juce::String ("editing-") + kindFile (kind) + "-" + kSchemeFiles[scheme]
+                                                + ".png");
             written += writePng (snapshot (editor), file) ? 1 : 0;
         }
     }

@@ -58,8 +58,8 @@ int renderStandalone (const juce::File& dir)
             if (writePng (snapshot (editor), dir.getChildFile ("standalone-audio-tab.png")))
                 ++written;
             // The status line naming a file the tab could not read.
-            editor.firstAuditionTab()->loadFile (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                                     .getChildFile ("Field Recording 03.wav"));
+            editor.firstAuditionTab()->loadFile (
+                juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Field Recording 03.wav"));
             if (writePng (snapshot (editor), dir.getChildFile ("standalone-audio-tab-unreadable.png")))
                 ++written;
             stage.setTransportMode (AuditionTransport::stopped);

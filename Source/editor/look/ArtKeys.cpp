@@ -28,12 +28,13 @@ bool schemeShowsButtonArt (const juce::Button& button, const Scheme& scheme)
     return style && ! buttonArtFor (button).isVoid();
 }
 
-juce::Point<float> socketCentre (juce::Rectangle<float> bounds, const juce::Component& component,
-                                 const Scheme& scheme, ScreenClass screen)
+juce::Point<float> socketCentre (juce::Rectangle<float> bounds, const juce::Component& component, const Scheme& scheme,
+                                 ScreenClass screen)
 {
     auto centre = bounds.getCentre();
     if (usesSocketOffsets (scheme, screen))
-        centre += { (float) numberKey (component, key::socketDx, 0.0), (float) numberKey (component, key::socketDy, 0.0) };
+        centre += { (float) numberKey (component, key::socketDx, 0.0),
+                    (float) numberKey (component, key::socketDy, 0.0) };
     return centre;
 }
 

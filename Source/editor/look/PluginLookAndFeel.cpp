@@ -16,8 +16,8 @@ juce::Colour buttonTextColour (const Scheme& scheme, SkeuomorphicSkin* skin)
     return scheme.style != 0 && skinReady (skin) ? scheme.inkColour() : scheme.colour (7);
 }
 
-bool drawSkinnedButtonBackground (juce::Graphics& g, juce::Button& button, const Scheme& scheme,
-                                  SkeuomorphicSkin* skin, bool highlighted, bool down)
+bool drawSkinnedButtonBackground (juce::Graphics& g, juce::Button& button, const Scheme& scheme, SkeuomorphicSkin* skin,
+                                  bool highlighted, bool down)
 {
     if (! skinReady (skin))
         return false;
@@ -33,8 +33,7 @@ bool drawSkinnedButtonBackground (juce::Graphics& g, juce::Button& button, const
 }
 } // namespace FR
 
-PluginLookAndFeel::PluginLookAndFeel()
-    : sharedSkin (FR::SkeuomorphicSkin::acquire())
+PluginLookAndFeel::PluginLookAndFeel() : sharedSkin (FR::SkeuomorphicSkin::acquire())
 {
     FR::applyScheme (*this, scheme());
 }
@@ -67,7 +66,8 @@ void PluginLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& but
         return;
     }
     const auto art = FR::buttonArtFor (button);
-    if (FR::schemeShowsButtonArt (button, scheme()) && FR::skinReady (sharedSkin.get()) && sharedSkin->hasArt (art.toString()))
+    if (FR::schemeShowsButtonArt (button, scheme()) && FR::skinReady (sharedSkin.get())
+        && sharedSkin->hasArt (art.toString()))
         return; // the image carries the label
 
     if (scheme().style != 2)
@@ -76,7 +76,8 @@ void PluginLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& but
         return;
     }
 
-    const auto colourId = button.getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId;
+    const auto colourId = button.getToggleState() ? juce::TextButton::textColourOnId
+                                                  : juce::TextButton::textColourOffId;
     g.setFont (FR::makeFont (14.0f));
     g.setColour (button.findColour (colourId).withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
     const auto text = button.getButtonText();

@@ -4,10 +4,10 @@
 #include "editor/look/SkinImageOps.h"
 
 #if TINPLATE_HAS_RESOURCES
- #include "BinaryData.h"
+#include "BinaryData.h"
 #endif
 #if TINPLATE_HAS_SKIN_ART
- #include "SkinArtData.h"
+#include "SkinArtData.h"
 #endif
 
 #include <cmath>
@@ -73,8 +73,8 @@ juce::Image decode (const SkinResourceSets::Lookup& lookup, const char* name, bo
 } // namespace
 
 const std::array<const char*, 9> SkeuomorphicSkin::indexedDials {
-    "big_dial_gold_1_png",   "big_dial_gold_2_png",   "big_dial_gold_3_png",
-    "big_dial_copper_1_png", "big_dial_copper_2_png", "big_dial_copper_3_png",
+    "big_dial_gold_1_png",       "big_dial_gold_2_png",       "big_dial_gold_3_png",
+    "big_dial_copper_1_png",     "big_dial_copper_2_png",     "big_dial_copper_3_png",
     "step_slider_square_v1_png", "step_slider_square_v2_png", "step_slider_square_v3_png"
 };
 
@@ -134,8 +134,10 @@ juce::Image SkeuomorphicSkin::creamPlateSource()
     {
         const auto image = fixedImage (Set::first, "button_flip_png");
         const auto area = juce::Rectangle<int> (120, 70, image.getWidth() - 240, image.getHeight() - 140);
-        found = cropped.emplace ("button_flip_png", image.isValid() && ! area.isEmpty()
-                                                        ? image.getClippedImage (area).createCopy() : juce::Image())
+        found = cropped
+                    .emplace ("button_flip_png", image.isValid() && ! area.isEmpty()
+                                                     ? image.getClippedImage (area).createCopy()
+                                                     : juce::Image())
                     .first;
     }
     return found->second;
@@ -149,8 +151,9 @@ juce::Image SkeuomorphicSkin::arrowSource (bool right)
     {
         const auto image = fixedImage (Set::first, name);
         const auto area = image.getBounds().reduced (4);
-        found = cropped.emplace (name, image.isValid() && ! area.isEmpty() ? image.getClippedImage (area).createCopy()
-                                                                            : juce::Image())
+        found = cropped
+                    .emplace (name, image.isValid() && ! area.isEmpty() ? image.getClippedImage (area).createCopy()
+                                                                        : juce::Image())
                     .first;
     }
     return found->second;
@@ -159,9 +162,8 @@ juce::Image SkeuomorphicSkin::arrowSource (bool right)
 juce::Image SkeuomorphicSkin::fixedSized (const char* name, int width, int height, bool compareWidth)
 {
     auto& cache = fixedCaches.try_emplace (name, 12).first->second;
-    return cache.get ({ width, height }, [&] {
-        return skinops::downsize (fixedImage (Set::first, name), width, height, compareWidth);
-    });
+    return cache.get ({ width, height },
+                      [&] { return skinops::downsize (fixedImage (Set::first, name), width, height, compareWidth); });
 }
 
 juce::Image SkeuomorphicSkin::trimmedByWidth (const juce::String& name, int width)
@@ -243,13 +245,13 @@ void SkeuomorphicSkin::drawLogo (juce::Graphics& g, juce::Rectangle<float> rect,
     if (! source.isValid())
         return;
     const float d = (float) source.getWidth() / (float) source.getHeight();
-    const auto size = rect.getWidth() / rect.getHeight() > d ? juce::Point<float> (d * rect.getHeight(), rect.getHeight())
-                                                             : juce::Point<float> (rect.getWidth(), rect.getWidth() / d);
+    const auto size = rect.getWidth() / rect.getHeight() > d
+                          ? juce::Point<float> (d * rect.getHeight(), rect.getHeight())
+                          : juce::Point<float> (rect.getWidth(), rect.getWidth() / d);
     const auto target = juce::Rectangle<float> (rect.getX(), rect.getCentreY() - size.y / 2, size.x, size.y);
     const int w = skinops::physical (size.x, physicalScale (g));
-    const auto image = logoCache.get ({ w, colour.getARGB() }, [&] {
-        return skinops::tinted (skinops::downsizeToWidth (source, w), colour);
-    });
+    const auto image = logoCache.get ({ w, colour.getARGB() },
+                                      [&] { return skinops::tinted (skinops::downsizeToWidth (source, w), colour); });
     blit (g, image, target);
 }
 
@@ -421,7 +423,8 @@ void SkeuomorphicSkin::drawGlowDot (juce::Graphics& g, juce::Point<float> centre
     const auto dot = polar (centre, radius * 0.5f, angle);
     const float s = juce::jmax (1.5f, 0.1f * radius);
 
-    juce::ColourGradient glow (colour.withAlpha (0.8f), dot, colour.withAlpha (0.0f), dot.translated (2.6f * s, 0), true);
+    juce::ColourGradient glow (colour.withAlpha (0.8f), dot, colour.withAlpha (0.0f), dot.translated (2.6f * s, 0),
+                               true);
     g.setGradientFill (glow);
     g.fillEllipse (juce::Rectangle<float> (5.2f * s, 5.2f * s).withCentre (dot));
 

@@ -21,7 +21,7 @@ namespace FR
     panel names and the Steel faceplate. */
 struct SkinResourceSets
 {
-    using Lookup = std::function<const char* (const char* name, int& size)>;
+    using Lookup = std::function<const char*(const char* name, int& size)>;
     Lookup first, second;
 
     /** The two sets compiled into the plug-in (empty lookups for a set the build lacks). */
@@ -47,7 +47,8 @@ public:
     /** Draws the scheme's faceplate over the bounds; false when there is nothing to draw. */
     bool drawFaceplate (juce::Graphics&, juce::Rectangle<float> bounds, const Scheme&);
     void drawLogo (juce::Graphics&, juce::Rectangle<float> rect, juce::Colour);
-    void drawKnobImage (juce::Graphics&, juce::Point<float> centre, float radius, const Scheme&, bool isModeDial, int variant);
+    void drawKnobImage (juce::Graphics&, juce::Point<float> centre, float radius, const Scheme&, bool isModeDial,
+                        int variant);
     void drawCompactKnob (juce::Graphics&, juce::Rectangle<float> rect);
     void drawCreamKnob (juce::Graphics&, juce::Rectangle<float> rect);
     void drawStepRail (juce::Graphics&, juce::Rectangle<float> rect);
@@ -60,7 +61,8 @@ public:
     void drawArt (juce::Graphics&, juce::Rectangle<float> rect, const juce::String& name);
     void drawPlate (juce::Graphics&, juce::Rectangle<float> bounds, const Scheme&, bool highlighted, bool down,
                     bool enabled, bool pressed);
-    void drawArrow (juce::Graphics&, juce::Rectangle<float> rect, bool right, bool highlighted, bool down, bool enabled);
+    void drawArrow (juce::Graphics&, juce::Rectangle<float> rect, bool right, bool highlighted, bool down,
+                    bool enabled);
     void drawGlowDot (juce::Graphics&, juce::Point<float> centre, float radius, float angle, juce::Colour);
 
     /** Position in the indexed dial list: gold 0..2 for mode dials, copper 3..5 otherwise. */
@@ -76,7 +78,15 @@ public:
 
     //==============================================================================
     /** What the caches hold, for tests and the bench. */
-    enum class Cache { faceplateCream, faceplateSteel, fixed, dials, art, logo };
+    enum class Cache
+    {
+        faceplateCream,
+        faceplateSteel,
+        fixed,
+        dials,
+        art,
+        logo
+    };
     struct CachedImage
     {
         juce::String source;
@@ -87,7 +97,11 @@ public:
     int faceplateRenders (int style) const noexcept;
 
 private:
-    enum class Set { first, second };
+    enum class Set
+    {
+        first,
+        second
+    };
     juce::Image fixedImage (Set, const char* name);
     juce::Image trimmedImage (Set, const juce::String& name);
     juce::Image creamPlateSource();

@@ -13,8 +13,8 @@ namespace
 {
 const juce::Colour kPersistentColour { 0xFFFF4040 };
 
-const char* const kSectionTitles[] = { nullptr, "MODE CONTROLS", "LEVELS", "TONE", "ENVELOPE FOLLOWER", "DRY / WET",
-                                       "MODULATOR", nullptr };
+const char* const kSectionTitles[] = { nullptr,     "MODE CONTROLS", "LEVELS", "TONE", "ENVELOPE FOLLOWER",
+                                       "DRY / WET", "MODULATOR",     nullptr };
 
 juce::Font titleFont()
 {
@@ -24,15 +24,21 @@ juce::Font titleFont()
 /** A shortcut as the menu shows it: Ctrl, or Cmd on a Mac, with the keys. */
 juce::String shortcutText (const juce::String& keys)
 {
-   #if JUCE_MAC
+#if JUCE_MAC
     return "Cmd+" + keys;
-   #else
+#else
     return "Ctrl+" + keys;
-   #endif
+#endif
 }
 
 // The items of the panel's menu.
-enum MenuItem : int { switchItem = 1, copyItem, undoItem, redoItem };
+enum MenuItem : int
+{
+    switchItem = 1,
+    copyItem,
+    undoItem,
+    redoItem
+};
 
 } // namespace
 
@@ -41,8 +47,7 @@ BlendComponent::BlendComponent (FerruleAudioProcessor& p)
     : processor (p), parameters (p.getParameterState()), skin (FR::SkeuomorphicSkin::acquire()),
       mode (p.getParameterState(), *this, looks.arrows, looks.roundedCombo, looks.flatDot),
       topBar (p, *this, { looks.arrows, looks.roundedCombo, looks.gear, looks.flatDot }),
-      levels (p.getParameterState(), *this, looks.flatDot),
-      chain (p.getParameterState(), *this, looks.flatDot),
+      levels (p.getParameterState(), *this, looks.flatDot), chain (p.getParameterState(), *this, looks.flatDot),
       modulator (p, *this, { looks.arrows, looks.flatDot, looks.noArrowCombo })
 {
     looks.setSkin (skin);
@@ -294,7 +299,8 @@ void BlendComponent::setPersistentStatus (const juce::String& text)
     if (statusTicks > 0)
         return;
     statusLine.setText (text, juce::dontSendNotification);
-    statusLine.setColour (juce::Label::textColourId, text.isNotEmpty() ? kPersistentColour : FR::statusTextColour (scheme()));
+    statusLine.setColour (juce::Label::textColourId,
+                          text.isNotEmpty() ? kPersistentColour : FR::statusTextColour (scheme()));
 }
 
 void BlendComponent::showStatus (const juce::String& text, int ticks)
@@ -506,7 +512,7 @@ juce::String BlendComponent::editLabel (int index)
     {
         auto* knob = mode.knobFor (parameterIdAt (index));
         dialName = knob != nullptr && knob->isVisible() ? knob->getTitle()
-                                                       : processor.getParameterTable().parameter (index).getName (64);
+                                                        : processor.getParameterTable().parameter (index).getName (64);
     }
     const auto& row = registryRowForChoice (modeChoiceFromRaw (processor.getParameterTable().raw (param::mode)));
     return editLabelFor (index, row, dialName);
@@ -584,14 +590,19 @@ void BlendComponent::showContextMenu (juce::Point<int> position)
     auto& history = session.history();
     const auto here = CompareSlots::nameOf (session.compare().active());
     const auto other = CompareSlots::nameOf (CompareSlots::otherThan (session.compare().active()));
-    const auto firstTime = session.compare().used() ? juce::String() : " (this first time, " + other + " starts as " + here + ")";
+    const auto firstTime = session.compare().used() ? juce::String()
+                                                    : " (this first time, " + other + " starts as " + here + ")";
     std::vector<ContextMenu::Item> items {
         { "Switch to " + other, shortcutText ("B"),
-          "Compare: sound " + other + " becomes the one you hear, and " + here + " is kept as it is" + firstTime, switchItem },
-        { "Copy " + here + " to " + other, {}, "Overwrites sound " + other + " with the sound you hear, " + here, copyItem },
+          "Compare: sound " + other + " becomes the one you hear, and " + here + " is kept as it is" + firstTime,
+          switchItem },
+        { "Copy " + here + " to " + other,
+          {},
+          "Overwrites sound " + other + " with the sound you hear, " + here,
+          copyItem },
         { {}, {}, {}, 0 },
-        { undoItemText (false, history.undoLabel()), shortcutText ("Z"), "Takes back the last change made in the editor",
-          undoItem, history.canUndo() },
+        { undoItemText (false, history.undoLabel()), shortcutText ("Z"),
+          "Takes back the last change made in the editor", undoItem, history.canUndo() },
         { undoItemText (true, history.redoLabel()), shortcutText ("Shift+Z"), "Makes the last change taken back again",
           redoItem, history.canRedo() },
     };

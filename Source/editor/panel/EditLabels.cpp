@@ -36,7 +36,8 @@ juce::String editLabelFor (int index, const BlendModeRow& mode, const juce::Stri
         auto target = destinationLabel (destination, mode);
         if (target.isEmpty())
             target = destinationName (destination);
-        return target + " modulator " + (depth ? "depth" : kModControlWords[(index - param::firstModulatorControl) % 6]);
+        return target + " modulator "
+               + (depth ? "depth" : kModControlWords[(index - param::firstModulatorControl) % 6]);
     }
 
     // A dial by its label, or by its parameter's name without the family ("Delay - Time" is "Time").

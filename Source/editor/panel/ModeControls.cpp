@@ -16,8 +16,11 @@ struct SlotArt
     int art;
     float dx, dy;
 };
-constexpr SlotArt kDialSlotArt[5] = { { 1, -1.8f, -1.1f }, { 0, -2.2f, -1.0f }, { 2, -1.2f, -0.8f },
-                                      { 0, -1.0f, -0.9f }, { 0, -0.6f, -0.9f } };
+constexpr SlotArt kDialSlotArt[5] = { { 1, -1.8f, -1.1f },
+                                      { 0, -2.2f, -1.0f },
+                                      { 2, -1.2f, -0.8f },
+                                      { 0, -1.0f, -0.9f },
+                                      { 0, -0.6f, -0.9f } };
 
 } // namespace
 
@@ -26,31 +29,25 @@ const std::vector<const char*>& modeDialOrder()
     // Families in panel order, each in its slot order; the sc .. ws families belong to no selectable mode,
     // and their knobs are never shown.
     static const std::vector<const char*> order {
-        id::drvAmount, id::drvCrush, id::drvTone, id::drvBias, id::drvSymmetry, id::drvBuzz, id::drvBite,
-        id::leadDrive, id::leadTone, id::leadComp, id::leadVib, id::leadSpace,
-        id::dlyTime, id::dlyFeedback, id::dlyDrive, id::dlyTone, id::dlySpace,
-        id::rsnPitch, id::rsnDecay, id::rsnDrive, id::rsnDamp, id::rsnSpread,
-        id::hlxTime, id::hlxFeedback, id::hlxPitch, id::hlxDrive, id::hlxSpace,
-        id::acdCutoff, id::acdReso, id::acdDrive, id::acdTrack, id::acdDecay,
-        id::vowAEIOU, id::vowThroat, id::vowDrive, id::vowPeak, id::vowAir,
-        id::crsRate, id::crsBits, id::crsDrive, id::crsTone, id::crsJitter,
-        id::bpfRate1, id::bpfRate2, id::bpfRate3, id::bpfDrive, id::bpfStereo,
-        id::lphLow, id::lphHigh, id::lphReso, id::lphDrive,
-        id::mathBalance, id::mathRectify, id::mathTame, id::mathDelay, id::mathDrive, id::mathBody, id::mathTilt,
-        id::resolution, id::vocAttack, id::vocRelease, id::hfEmphasis, id::vocDrive,
-        id::scAttack, id::scRelease, id::scThreshold, id::scDepth,
-        id::fsCrossover, id::fsWidth, id::fsTilt, id::fsLFORate,
-        id::amLFORate, id::amDepth, id::amDCOffset, id::amTrack, id::amStereo,
-        id::fmDepth, id::fmFeedback,
-        id::sgThreshold, id::sgTilt, id::sgDistortion,
-        id::psAmount, id::psTilt, id::psDelay,
-        id::biChunk, id::biTilt, id::biDelay,
-        id::probBias, id::probHold, id::probCrossfade, id::probStereo,
-        id::relayPulse, id::relayTime, id::relayCrossfade, id::relayFreeze, id::relayStereo,
-        id::scrubScale, id::scrubBias, id::scrubSmoothing,
-        id::starsRate, id::starsDecay, id::starsBias, id::starsSpread, id::starsFilter,
-        id::granSize, id::granDensity, id::granBias, id::granPitch, id::granSpread,
-        id::wsWindow, id::wsDrive, id::wsSmoothing,
+        id::drvAmount,   id::drvCrush,    id::drvTone,        id::drvBias,        id::drvSymmetry, id::drvBuzz,
+        id::drvBite,     id::leadDrive,   id::leadTone,       id::leadComp,       id::leadVib,     id::leadSpace,
+        id::dlyTime,     id::dlyFeedback, id::dlyDrive,       id::dlyTone,        id::dlySpace,    id::rsnPitch,
+        id::rsnDecay,    id::rsnDrive,    id::rsnDamp,        id::rsnSpread,      id::hlxTime,     id::hlxFeedback,
+        id::hlxPitch,    id::hlxDrive,    id::hlxSpace,       id::acdCutoff,      id::acdReso,     id::acdDrive,
+        id::acdTrack,    id::acdDecay,    id::vowAEIOU,       id::vowThroat,      id::vowDrive,    id::vowPeak,
+        id::vowAir,      id::crsRate,     id::crsBits,        id::crsDrive,       id::crsTone,     id::crsJitter,
+        id::bpfRate1,    id::bpfRate2,    id::bpfRate3,       id::bpfDrive,       id::bpfStereo,   id::lphLow,
+        id::lphHigh,     id::lphReso,     id::lphDrive,       id::mathBalance,    id::mathRectify, id::mathTame,
+        id::mathDelay,   id::mathDrive,   id::mathBody,       id::mathTilt,       id::resolution,  id::vocAttack,
+        id::vocRelease,  id::hfEmphasis,  id::vocDrive,       id::scAttack,       id::scRelease,   id::scThreshold,
+        id::scDepth,     id::fsCrossover, id::fsWidth,        id::fsTilt,         id::fsLFORate,   id::amLFORate,
+        id::amDepth,     id::amDCOffset,  id::amTrack,        id::amStereo,       id::fmDepth,     id::fmFeedback,
+        id::sgThreshold, id::sgTilt,      id::sgDistortion,   id::psAmount,       id::psTilt,      id::psDelay,
+        id::biChunk,     id::biTilt,      id::biDelay,        id::probBias,       id::probHold,    id::probCrossfade,
+        id::probStereo,  id::relayPulse,  id::relayTime,      id::relayCrossfade, id::relayFreeze, id::relayStereo,
+        id::scrubScale,  id::scrubBias,   id::scrubSmoothing, id::starsRate,      id::starsDecay,  id::starsBias,
+        id::starsSpread, id::starsFilter, id::granSize,       id::granDensity,    id::granBias,    id::granPitch,
+        id::granSpread,  id::wsWindow,    id::wsDrive,        id::wsSmoothing,
     };
     return order;
 }
@@ -142,7 +139,8 @@ void ModeControls::buildDials (juce::LookAndFeel& flatKnobs)
             knob.setDescription (lookupHelp (entry.parameterId));
         const auto parameterId = entry.parameterId;
         knob.reportChanges (
-            host, [label, parameterId] (double value) { return modeDialValueText (parameterId, label->getText(), value); },
+            host,
+            [label, parameterId] (double value) { return modeDialValueText (parameterId, label->getText(), value); },
             parameterId);
         knob.setLookAndFeel (&flatKnobs);
     }
@@ -157,7 +155,8 @@ void ModeControls::addHoverListener (juce::MouseListener& listener)
 //==============================================================================
 juce::Rectangle<int> ModeControls::areaIn (const PanelLayout& p) const
 {
-    auto area = p.section (PanelSection::modeControls).getUnion (p.modePrev).getUnion (p.modeCombo).getUnion (p.modeNext);
+    auto area =
+        p.section (PanelSection::modeControls).getUnion (p.modePrev).getUnion (p.modeCombo).getUnion (p.modeNext);
     for (size_t slot = 0; slot < p.dialKnobs.size(); ++slot)
         area = area.getUnion (p.dialKnobs[slot]).getUnion (p.dialLabels[slot]);
     return area;
@@ -322,12 +321,14 @@ void ModeControls::randomizeModeAndDials (float hot, juce::Random& random)
         else if (entry->parameterId == id::lphHigh)
             loopholeHigh = entry;
         else
-            setDialValue (*entry, randomiser::dialValue (entry->parameterId, parameter->getNormalisableRange(), hot, random));
+            setDialValue (*entry,
+                          randomiser::dialValue (entry->parameterId, parameter->getNormalisableRange(), hot, random));
     }
     if (loopholeLow != nullptr && loopholeHigh != nullptr)
     {
         const auto band = randomiser::loopholeBand (parameters.getParameter (id::lphLow)->getNormalisableRange(),
-                                                    parameters.getParameter (id::lphHigh)->getNormalisableRange(), hot, random);
+                                                    parameters.getParameter (id::lphHigh)->getNormalisableRange(), hot,
+                                                    random);
         setDialValue (*loopholeLow, band.first);
         setDialValue (*loopholeHigh, band.second);
     }

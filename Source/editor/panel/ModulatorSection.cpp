@@ -98,8 +98,9 @@ ModulatorSection::~ModulatorSection()
 
 std::vector<juce::Component*> ModulatorSection::controls()
 {
-    return { &masterOn, &destPrev, &destList, &destNext, &modOn, &steps, &modRandom, &syncButton, &barsLabel, &barsList,
-             &divLabel, &divList, &rateLabel, &rateStepper, &depthKnob, &depthLabel, &smoothingKnob, &smoothingLabel };
+    return { &masterOn,  &destPrev,    &destList,  &destNext,   &modOn,         &steps,
+             &modRandom, &syncButton,  &barsLabel, &barsList,   &divLabel,      &divList,
+             &rateLabel, &rateStepper, &depthKnob, &depthLabel, &smoothingKnob, &smoothingLabel };
 }
 
 void ModulatorSection::buildControls()
@@ -157,7 +158,8 @@ void ModulatorSection::buildControls()
         combo->openPanel = [this, combo] { host.openDropdown (*combo, dropdownItemsOf (*combo), false); };
     }
 
-    for (auto [label, text] : { std::pair { &barsLabel, "Bars" }, std::pair { &divLabel, "Div" }, std::pair { &rateLabel, "Rate" } })
+    for (auto [label, text] :
+         { std::pair { &barsLabel, "Bars" }, std::pair { &divLabel, "Div" }, std::pair { &rateLabel, "Rate" } })
     {
         label->setText (text, juce::dontSendNotification);
         label->setJustificationType (juce::Justification::centredLeft);
@@ -208,7 +210,8 @@ void ModulatorSection::buildControls()
         label->setJustificationType (juce::Justification::centredRight);
         label->setBorderSize ({ 1, 5, 1, 5 });
         const juce::String name (text);
-        knob->reportChanges (host, [name] (double value) { return name + ": " + juce::String ((int) value) + "%"; }, helpKey);
+        knob->reportChanges (
+            host, [name] (double value) { return name + ": " + juce::String ((int) value) + "%"; }, helpKey);
         knob->describe (text, helpKey);
     }
 
@@ -259,9 +262,10 @@ juce::Rectangle<int> ModulatorSection::rateStepperArea (const PanelLayout& p)
 juce::Rectangle<int> ModulatorSection::areaIn (const PanelLayout& p) const
 {
     auto area = p.section (PanelSection::modulator).getUnion (rateStepperArea (p));
-    for (const auto& r : { p.masterOn, p.destPrev, p.destList, p.destNext, p.modOn, p.shiftLeft, p.shiftRight, p.flip,
-                           p.clear, p.shape, p.modRandom, p.stepView, p.sync, p.barsLabel, p.barsList, p.divLabel,
-                           p.divList, p.smoothingKnob, p.smoothingLabel, p.depthKnob, p.depthLabel })
+    for (const auto& r :
+         { p.masterOn, p.destPrev, p.destList, p.destNext,      p.modOn,          p.shiftLeft, p.shiftRight,
+           p.flip,     p.clear,    p.shape,    p.modRandom,     p.stepView,       p.sync,      p.barsLabel,
+           p.barsList, p.divLabel, p.divList,  p.smoothingKnob, p.smoothingLabel, p.depthKnob, p.depthLabel })
         area = area.getUnion (r);
     return area;
 }
@@ -387,7 +391,8 @@ void ModulatorSection::bindSelected()
         };
     }
     const auto lengthChanged = [this] {
-        host.showStatus (composeHelpLine (lengthMessage (barsList.getSelectedItemIndex(), divList.getSelectedItemIndex()),
+        host.showStatus (composeHelpLine (lengthMessage (barsList.getSelectedItemIndex(),
+                                                         divList.getSelectedItemIndex()),
                                           "action.length"),
                          kTicks);
     };
@@ -473,8 +478,8 @@ void ModulatorSection::refresh()
         c->setAlpha (masterAlpha);
     steps.setControlsAlpha (editAlpha);
     for (auto* c : std::initializer_list<juce::Component*> { &modRandom, &depthKnob, &depthLabel, &smoothingKnob,
-                                                             &smoothingLabel, &barsList, &barsLabel, &divList, &divLabel,
-                                                             &syncButton, &rateStepper, &rateLabel })
+                                                             &smoothingLabel, &barsList, &barsLabel, &divList,
+                                                             &divLabel, &syncButton, &rateStepper, &rateLabel })
         c->setAlpha (editAlpha);
 }
 
@@ -550,7 +555,11 @@ void ModulatorSection::randomizeModulators (juce::Random& random)
         setParameterAsGesture (parameters, modDepthId (k), randomiser::modulatorDepth (k));
 
         // Give the pattern room to move: its destination away from the ends of the range.
-        const char* fixed = k == 2 ? id::dynamics : k == 9 ? id::fxLowCut : k == 10 ? id::fxHiCut : k == 11 ? id::outputVolDb : nullptr;
+        const char* fixed = k == 2    ? id::dynamics
+                            : k == 9  ? id::fxLowCut
+                            : k == 10 ? id::fxHiCut
+                            : k == 11 ? id::outputVolDb
+                                      : nullptr;
         const float fixedValue = k == 9 ? 60.0f : k == 10 ? 8000.0f : 0.0f;
         if (fixed != nullptr)
         {

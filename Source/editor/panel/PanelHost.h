@@ -53,7 +53,8 @@ private:
 };
 
 /** Sets a parameter from the editor as one complete host gesture (begin, value, end). */
-inline void setParameterAsGesture (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, float value)
+inline void setParameterAsGesture (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
+                                   float value)
 {
     if (auto* parameter = state.getParameter (parameterId))
     {

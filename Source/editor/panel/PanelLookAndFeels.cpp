@@ -68,8 +68,8 @@ void ArrowButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Butt
             return;
         if (scheme().style != 0)
         {
-            activeSkin->drawArrow (g, button.getLocalBounds().toFloat(), button.getButtonText() == ">", highlighted, down,
-                             button.isEnabled());
+            activeSkin->drawArrow (g, button.getLocalBounds().toFloat(), button.getButtonText() == ">", highlighted,
+                                   down, button.isEnabled());
             return;
         }
     }
@@ -107,7 +107,8 @@ void GearButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Butto
             return;
         if (scheme().style != 0)
         {
-            activeSkin->drawPlate (g, button.getLocalBounds().toFloat(), scheme(), highlighted, down, button.isEnabled(), false);
+            activeSkin->drawPlate (g, button.getLocalBounds().toFloat(), scheme(), highlighted, down,
+                                   button.isEnabled(), false);
             return;
         }
     }
@@ -166,7 +167,7 @@ void FlatDotLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int 
 {
     const auto bounds = juce::Rectangle<int> (x, y, width, height).toFloat();
     const float live = FR::hasKey (slider, FR::key::modLive) ? (float) FR::numberKey (slider, FR::key::modLive, 0.0)
-                                                               : position;
+                                                             : position;
     const auto& s = scheme();
     auto* activeSkin = getSkin();
     const bool skinned = s.style != 0 && FR::skinReady (activeSkin);
@@ -182,7 +183,7 @@ void FlatDotLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int 
         const auto centre = FR::socketCentre (bounds, slider, s, screenClass());
         const float u = r * (float) FR::numberKey (slider, FR::key::metallicKnobShare, 0.8);
         activeSkin->drawArt (g, juce::Rectangle<float> (2 * u, 2 * u).withCentre (centre),
-                       slider.getProperties()[FR::key::metallicKnobArt].toString());
+                             slider.getProperties()[FR::key::metallicKnobArt].toString());
         activeSkin->drawGlowDot (g, centre, u, startAngle + live * sweep, s.pointerColour());
     }
     else if (skinned && FR::hasKey (slider, FR::key::compactKnobArt))
@@ -250,7 +251,8 @@ void FlatDotLookAndFeel::drawImageKnob (juce::Graphics& g, juce::Rectangle<float
 
     const auto ring = s.style == 2 ? juce::Colour (0xFFB87333) : s.colour (6);
     const float E = juce::jmin (juce::jmin (centre.x - bounds.getX(), bounds.getRight() - centre.x),
-                                juce::jmin (centre.y - bounds.getY(), bounds.getBottom() - centre.y)) - 0.5f;
+                                juce::jmin (centre.y - bounds.getY(), bounds.getBottom() - centre.y))
+                    - 0.5f;
     const float G = juce::jmin (E, 1.04f * R);
     const float H = juce::jmax (3.0f, 0.11f * R);
     const float aLo = start + range.lo * sweep;
@@ -299,7 +301,8 @@ void FlatDotLookAndFeel::drawFlatKnob (juce::Graphics& g, juce::Rectangle<float>
     }
 
     g.setColour (s.colour (6));
-    g.fillEllipse (juce::Rectangle<float> (0.44f * r, 0.44f * r).withCentre (polar (c, 0.7f * r, start + live * sweep)));
+    g.fillEllipse (
+        juce::Rectangle<float> (0.44f * r, 0.44f * r).withCentre (polar (c, 0.7f * r, start + live * sweep)));
 }
 
 //==============================================================================
@@ -358,14 +361,15 @@ void PanelLooks::applyScheme (const FR::Scheme& s, FR::SkeuomorphicSkin* skin)
     for (FR::SchemeHolder* holder : { static_cast<FR::SchemeHolder*> (&arrows), static_cast<FR::SchemeHolder*> (&gear),
                                       static_cast<FR::SchemeHolder*> (&flatDot) })
         holder->setScheme (s);
-    for (juce::LookAndFeel_V4* lf : { static_cast<juce::LookAndFeel_V4*> (&arrows), static_cast<juce::LookAndFeel_V4*> (&gear),
-                                      static_cast<juce::LookAndFeel_V4*> (&flatDot),
-                                      static_cast<juce::LookAndFeel_V4*> (&noArrowCombo),
-                                      static_cast<juce::LookAndFeel_V4*> (&roundedCombo) })
+    for (juce::LookAndFeel_V4* lf :
+         { static_cast<juce::LookAndFeel_V4*> (&arrows), static_cast<juce::LookAndFeel_V4*> (&gear),
+           static_cast<juce::LookAndFeel_V4*> (&flatDot), static_cast<juce::LookAndFeel_V4*> (&noArrowCombo),
+           static_cast<juce::LookAndFeel_V4*> (&roundedCombo) })
         FR::applyScheme (*lf, s);
 
     const auto buttonText = FR::buttonTextColour (s, skin);
-    for (juce::LookAndFeel_V4* lf : { static_cast<juce::LookAndFeel_V4*> (&arrows), static_cast<juce::LookAndFeel_V4*> (&gear) })
+    for (juce::LookAndFeel_V4* lf :
+         { static_cast<juce::LookAndFeel_V4*> (&arrows), static_cast<juce::LookAndFeel_V4*> (&gear) })
     {
         lf->setColour (juce::TextButton::textColourOffId, buttonText);
         lf->setColour (juce::TextButton::textColourOnId, buttonText);

@@ -21,7 +21,8 @@ private:
 class ArrowButtonLookAndFeel : public juce::LookAndFeel_V4, public FR::SchemeHolder, public SkinUser
 {
 public:
-    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&, bool highlighted, bool down) override;
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&, bool highlighted,
+                               bool down) override;
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool highlighted, bool down) override;
 };
 
@@ -31,7 +32,8 @@ class GearButtonLookAndFeel : public juce::LookAndFeel_V4, public FR::SchemeHold
 public:
     bool labelMode = false;
 
-    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&, bool highlighted, bool down) override;
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&, bool highlighted,
+                               bool down) override;
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool highlighted, bool down) override;
 
     /** The gear outline with its hole, for a button of this size. */
@@ -46,8 +48,8 @@ public:
 class FlatDotLookAndFeel : public juce::LookAndFeel_V4, public FR::SchemeHolder, public SkinUser
 {
 public:
-    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float position,
-                           float startAngle, float endAngle, juce::Slider&) override;
+    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float position, float startAngle,
+                           float endAngle, juce::Slider&) override;
 
 private:
     void drawImageKnob (juce::Graphics&, juce::Rectangle<float>, float position, float live, float start, float end,

@@ -30,7 +30,8 @@ StepEditor::StepEditor (FerruleAudioProcessor& p, PanelHost& h, juce::LookAndFee
     shiftLeft.setLookAndFeel (&arrows);
     shiftRight.setLookAndFeel (&arrows);
 
-    stepView.setStepDescription ("Drag up or down to set a step; drag sideways to draw several; double-click resets a step to zero.");
+    stepView.setStepDescription (
+        "Drag up or down to set a step; drag sideways to draw several; double-click resets a step to zero.");
     // A stroke across the steps, from press to release, is one edit; so is a step a screen reader sets.
     stepView.onStrokeStart = [this] { host.beginEdit ("Steps drawn"); };
     stepView.onStrokeEnd = [this] { host.endEdit(); };
@@ -53,7 +54,11 @@ StepEditor::~StepEditor()
 
 juce::Rectangle<int> StepEditor::areaIn (const PanelLayout& p) const
 {
-    return p.stepView.getUnion (p.shiftLeft).getUnion (p.shiftRight).getUnion (p.flip).getUnion (p.clear).getUnion (p.shape);
+    return p.stepView.getUnion (p.shiftLeft)
+        .getUnion (p.shiftRight)
+        .getUnion (p.flip)
+        .getUnion (p.clear)
+        .getUnion (p.shape);
 }
 
 void StepEditor::layOut (const PanelLayout& p)

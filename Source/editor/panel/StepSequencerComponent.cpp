@@ -44,7 +44,7 @@ public:
             StepCell& cell;
         };
         return std::make_unique<juce::AccessibilityHandler> (
-            *this, juce::AccessibilityRole::slider, juce::AccessibilityActions{},
+            *this, juce::AccessibilityRole::slider, juce::AccessibilityActions {},
             juce::AccessibilityHandler::Interfaces { std::make_unique<Value> (*this) });
     }
 
@@ -81,8 +81,9 @@ float StepSequencerComponent::getStep (int index) const noexcept
 
 void StepSequencerComponent::setPlayheadPosition (double position)
 {
-    const int step = position >= 0.0 && position < 1.0 ? juce::jlimit (0, numSteps - 1, (int) std::floor (position * numSteps))
-                                                       : -1;
+    const int step = position >= 0.0 && position < 1.0
+                         ? juce::jlimit (0, numSteps - 1, (int) std::floor (position * numSteps))
+                         : -1;
     if (step == playhead)
         return;
     playhead = step;
@@ -256,8 +257,8 @@ void StepSequencerComponent::paintPlain (juce::Graphics& g)
         if (std::abs (v) > 0.005f)
         {
             const float length = std::abs (v) * H / 2.0f;
-            const juce::Rectangle<float> bar (r.getX() + 2.0f, v > 0.0f ? mid - length : mid, juce::jmax (0.0f, c - 4.0f),
-                                              length);
+            const juce::Rectangle<float> bar (r.getX() + 2.0f, v > 0.0f ? mid - length : mid,
+                                              juce::jmax (0.0f, c - 4.0f), length);
             g.setColour (s.colour (6).withAlpha (0.7f));
             g.fillRoundedRectangle (bar, 2.0f);
         }
@@ -306,8 +307,8 @@ void StepSequencerComponent::paintKnobArt (juce::Graphics& g)
         }
         else
         {
-            skin->drawStepRail (g, juce::Rectangle<float> (0.0f, 0.0f, juce::jmax (4.0f, 0.18f * c), railH)
-                                       .withCentre (r.getCentre()));
+            skin->drawStepRail (
+                g, juce::Rectangle<float> (0.0f, 0.0f, juce::jmax (4.0f, 0.18f * c), railH).withCentre (r.getCentre()));
         }
         // The thumb's centre runs over the rail's height: bottom at -1, top at +1.
         const float travel = railH - thumbH;

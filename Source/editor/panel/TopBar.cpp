@@ -69,8 +69,9 @@ TopBar::~TopBar()
 void TopBar::describeSettingsButton (bool settingsOpen)
 {
     settingsButton.setTitle (settingsOpen ? "Back" : "Settings");
-    settingsButton.setDescription (settingsOpen ? "Closes the settings page and shows the controls again"
-                                                : "Opens the settings page: colour scheme, smoothing shape, build and manual");
+    settingsButton.setDescription (settingsOpen
+                                       ? "Closes the settings page and shows the controls again"
+                                       : "Opens the settings page: colour scheme, smoothing shape, build and manual");
 }
 
 juce::Rectangle<int> TopBar::areaIn (const PanelLayout& p) const

@@ -123,8 +123,9 @@ void PresetBarComponent::showEditedMark()
         return;
     // The name's text gives the mark its room; screen readers hear of it in the description.
     nameBox.getProperties().set (FR::key::editedMark, shown);
-    nameBox.setDescription (shown ? "The current preset, changed since it was loaded or saved; click to open the preset list"
-                                  : "The current preset; click to open the preset list");
+    nameBox.setDescription (
+        shown ? "The current preset, changed since it was loaded or saved; click to open the preset list"
+              : "The current preset; click to open the preset list");
     nameBox.resized();
     repaint();
 }
@@ -347,7 +348,8 @@ void PresetBarComponent::handleSaveResult (int code, InlineDialog& dialog, const
         auto& store = processor.presetStore();
         // Re-read the shared file first, so presets other instances saved since are written back too.
         store.reload();
-        const auto savedId = code == kSaveAs ? store.saveNew (typed) : (store.overwrite (id, typed) ? id : juce::String());
+        const auto savedId = code == kSaveAs ? store.saveNew (typed)
+                                             : (store.overwrite (id, typed) ? id : juce::String());
         if (savedId.isEmpty())
         {
             refreshList();
@@ -410,8 +412,9 @@ bool PresetBarComponent::reportWrite()
         return ok;
     noticeShown = ! ok;
     if (onNotice)
-        onNotice (ok ? juce::String() : "Could not write the preset file \"" + store.userFile().getFullPathName()
-                                            + "\": the change lasts only until the plug-in closes");
+        onNotice (ok ? juce::String()
+                     : "Could not write the preset file \"" + store.userFile().getFullPathName()
+                           + "\": the change lasts only until the plug-in closes");
     return ok;
 }
 

@@ -24,7 +24,7 @@ public:
     /** Status line message (text, duration in 30 Hz ticks). */
     std::function<void (const juce::String& text, int ticks)> onStatus;
     /** Shows a dialog in the panel and returns it; null when there is nowhere to show one. */
-    std::function<InlineDialog* (const juce::String& title, const juce::String& message)> onDialog;
+    std::function<InlineDialog*(const juce::String& title, const juce::String& message)> onDialog;
     /** Removes the dialog shown last. */
     std::function<void()> onCloseDialog;
     /** A message that stays on the status line until replaced (used when the preset file cannot be written). */

@@ -138,7 +138,8 @@ void ContextMenu::parentSizeChanged()
 void ContextMenu::resized()
 {
     const auto bounds = getLocalBounds();
-    box = { origin.x, origin.y, juce::jmin (preferredWidth(), bounds.getWidth()), juce::jmin (preferredHeight(), bounds.getHeight()) };
+    box = { origin.x, origin.y, juce::jmin (preferredWidth(), bounds.getWidth()),
+            juce::jmin (preferredHeight(), bounds.getHeight()) };
     box.setPosition (juce::jlimit (0, juce::jmax (0, bounds.getWidth() - box.getWidth()), box.getX()),
                      juce::jlimit (0, juce::jmax (0, bounds.getHeight() - box.getHeight()), box.getY()));
     int y = box.getY() + kPadding;

@@ -23,7 +23,8 @@ struct DesktopProfileGuard
 float luminance (juce::Colour c)
 {
     const auto channel = [] (float v) { return v <= 0.03928f ? v / 12.92f : std::pow ((v + 0.055f) / 1.055f, 2.4f); };
-    return 0.2126f * channel (c.getFloatRed()) + 0.7152f * channel (c.getFloatGreen()) + 0.0722f * channel (c.getFloatBlue());
+    return 0.2126f * channel (c.getFloatRed()) + 0.7152f * channel (c.getFloatGreen())
+           + 0.0722f * channel (c.getFloatBlue());
 }
 
 /** Contrast ratio of text on a background; a see-through text colour counts as no contrast at all. */
@@ -91,7 +92,7 @@ TEST (EditorScreenProfile, DesignSizesAndLimits)
     EXPECT_EQ (designSize (tablet, 1500, 300), juce::Point<int> (720, 572));
     EXPECT_EQ (designSize (portrait, 0, 0), juce::Point<int> (402, 778));
     EXPECT_EQ (designSize (landscape, 0, 0), juce::Point<int> (750, 381));
-    EXPECT_EQ (designSize (portrait, 874, 402), juce::Point<int> (750, 381)); // the reference decides
+    EXPECT_EQ (designSize (portrait, 874, 402), juce::Point<int> (750, 381));  // the reference decides
     EXPECT_EQ (designSize (landscape, 402, 874), juce::Point<int> (402, 778)); // 874 clamps to 778
     EXPECT_EQ (designSize (landscape, 400, 700), juce::Point<int> (402, 704));
     EXPECT_EQ (designSize (landscape, 400, 500), juce::Point<int> (402, 674));
@@ -272,12 +273,14 @@ TEST (EditorShell, ThemeChoiceIsStoredAndRecolours)
     FerruleAudioProcessor processor;
     processor.setTheme (0);
     FerrulePluginEditor editor (processor);
-    EXPECT_EQ (editor.getMainLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId), juce::Colour (0xFFFFFFFF));
+    EXPECT_EQ (editor.getMainLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
+               juce::Colour (0xFFFFFFFF));
 
     ASSERT_TRUE (editor.getPanel().onThemeChosen != nullptr);
     editor.getPanel().onThemeChosen (1);
     EXPECT_EQ (processor.getTheme(), 1);
-    EXPECT_EQ (editor.getMainLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId), juce::Colour (0xFF323E44));
+    EXPECT_EQ (editor.getMainLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
+               juce::Colour (0xFF323E44));
     EXPECT_EQ (&editor.getMainLookAndFeel().scheme(), &FR::kDarkScheme);
 
     editor.getPanel().onThemeChosen (9);

@@ -96,7 +96,10 @@ TEST_F (PanelEditing, EachKindOfEditIsOneStepThatUndoAndRedoWalk)
         { "Mode", [&] { test::press (panel().modeControls().nextButton()); } },
         { "Random", [&] { test::press (panel().randomAllButton()); } },
         { "Random modulator", [&] { test::press (mods.modRandomControl()); } },
-        { "Spice", [&] { test::PanelMouse (panel().spice()).dragVertically ({ 10.0f, 10.0f }, -30.0f); } },
+        { "Spice",
+          [&] {
+              test::PanelMouse (panel().spice()).dragVertically ({ 10.0f, 10.0f }, -30.0f);
+          } },
         { "Compare: B", [&] { test::press (panel().compareMarkerControl()); } },
     };
 
@@ -117,7 +120,8 @@ TEST_F (PanelEditing, EachKindOfEditIsOneStepThatUndoAndRedoWalk)
         EXPECT_EQ (undone.compare, before.compare) << c.label;
         EXPECT_EQ (panel().spice().getValue(), (double) before.spice) << c.label << ": the controls follow";
         for (int i = 0; i < kNumSteps; ++i)
-            EXPECT_EQ (steps.getStep (i), processor.getStep (mods.selected(), i)) << c.label << ": the step view follows";
+            EXPECT_EQ (steps.getStep (i), processor.getStep (mods.selected(), i))
+                << c.label << ": the step view follows";
 
         EXPECT_TRUE (key ('z', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier)) << c.label;
         EXPECT_EQ (panel().statusText(), "Redone: " + juce::String (c.label));

@@ -138,8 +138,7 @@ TEST (SkinImageOps, ThreeSliceColumns)
     for (const auto& t : { Case { 60, 200, 24, 0.49846154, 12, 12 }, // c = round(24 × 0.498) = 12
                            Case { 60, 15, 24, 0.49846154, 12, 7 },   // a narrow target squeezes the caps
                            Case { 9, 200, 40, 0.49846154, 4, 4 },    // c limited by (m − 1) / 2
-                           Case { 80, 100, 22, 0.33690658, 7, 7 },
-                           Case { 3, 1, 22, 0.33690658, 1, 0 } })
+                           Case { 80, 100, 22, 0.33690658, 7, 7 }, Case { 3, 1, 22, 0.33690658, 1, 0 } })
     {
         const auto s = FR::skinops::sliceColumns (t.m, t.W, t.H, t.ratio);
         EXPECT_EQ (s.sourceCap, t.c) << t.m << " " << t.W << " " << t.H;
@@ -187,13 +186,37 @@ TEST (SkeuomorphicSkin, BuildCarriesEveryImageOfBothSets)
 {
     Skin skin;
     EXPECT_TRUE (skin.hasImages());
-    for (const auto* name : { "clear_png", "flip_png", "shape_png", "random_png", "random_png2", "sync_png", "free_png",
-                              "shift_left_png", "shift_right_png", "target_previous_png", "target_next_png", "minus_png",
-                              "plus_png", "modulator_on_red_lit_png", "modulator_on_red_unlit_png",
-                              "modulator_on_cream_lit_png", "modulator_on_cream_unlit_png", "mode_previous_png",
-                              "mode_next_png", "preset_previous_png", "preset_next_png", "save_png", "edit_png",
-                              "settings_png", "vol_png", "clip_png", "depth_png", "smoothing_png", "faceplate_png",
-                              "metallic_button_plate_normal_png", "metallic_button_plate_pressed_png" })
+    for (const auto* name : { "clear_png",
+                              "flip_png",
+                              "shape_png",
+                              "random_png",
+                              "random_png2",
+                              "sync_png",
+                              "free_png",
+                              "shift_left_png",
+                              "shift_right_png",
+                              "target_previous_png",
+                              "target_next_png",
+                              "minus_png",
+                              "plus_png",
+                              "modulator_on_red_lit_png",
+                              "modulator_on_red_unlit_png",
+                              "modulator_on_cream_lit_png",
+                              "modulator_on_cream_unlit_png",
+                              "mode_previous_png",
+                              "mode_next_png",
+                              "preset_previous_png",
+                              "preset_next_png",
+                              "save_png",
+                              "edit_png",
+                              "settings_png",
+                              "vol_png",
+                              "clip_png",
+                              "depth_png",
+                              "smoothing_png",
+                              "faceplate_png",
+                              "metallic_button_plate_normal_png",
+                              "metallic_button_plate_pressed_png" })
         EXPECT_TRUE (skin.hasArt (name)) << name;
     for (const auto* name : Skin::indexedDials)
         EXPECT_TRUE (skin.hasArt (name)) << name;
@@ -308,7 +331,7 @@ TEST (SkeuomorphicSkin, IndexedDialVariants)
         names.push_back (e.source);
     std::sort (names.begin(), names.end());
     EXPECT_EQ (names, (std::vector<juce::String> { "big_dial_copper_3_png", "big_dial_gold_3_png",
-                                                  "step_slider_square_v3_png" }));
+                                                   "step_slider_square_v3_png" }));
     skin.drawKnobImage (c.g, { 50, 50 }, 30.0f, FR::kCreamScheme, true, 2);
     ASSERT_EQ (skin.cached (Cache::fixed).size(), 1u);
     EXPECT_EQ (skin.cached (Cache::fixed)[0].source, "knob_png");
@@ -448,7 +471,8 @@ TEST (SkeuomorphicSkin, RateStepperButtonsShowTheirArtInBothSkinnedSchemes)
             EXPECT_EQ (drawn, scheme.isSkinned()) << scheme.name;
             if (drawn)
             {
-                EXPECT_TRUE (sameImage (painted.back(), art.image)) << scheme.name << " paints the art and nothing else";
+                EXPECT_TRUE (sameImage (painted.back(), art.image))
+                    << scheme.name << " paints the art and nothing else";
             }
         }
         EXPECT_FALSE (sameImage (painted[0], painted[1])) << scheme.name << ": the two buttons tell themselves apart";

@@ -222,8 +222,10 @@ TEST (CompareState, DamagedHeldSoundFallsBackToTheRestoredOne)
     EXPECT_EQ (held.values[param::outputVolDb], live.values[param::outputVolDb]);
     EXPECT_EQ (held.values[param::morph], live.values[param::morph]);
     EXPECT_EQ (held.values[param::heat], 1.0f);
-    EXPECT_EQ (held.steps[(size_t) SoundSnapshot::stepIndex (2, 3)], live.steps[(size_t) SoundSnapshot::stepIndex (2, 3)]);
-    EXPECT_EQ (held.steps[(size_t) SoundSnapshot::stepIndex (2, 4)], live.steps[(size_t) SoundSnapshot::stepIndex (2, 4)]);
+    EXPECT_EQ (held.steps[(size_t) SoundSnapshot::stepIndex (2, 3)],
+               live.steps[(size_t) SoundSnapshot::stepIndex (2, 3)]);
+    EXPECT_EQ (held.steps[(size_t) SoundSnapshot::stepIndex (2, 4)],
+               live.steps[(size_t) SoundSnapshot::stepIndex (2, 4)]);
 }
 
 //==============================================================================
