@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)/..
 
-.PHONY: deps configure build run test package bench gallery asan skin-art fuzz fuzz-configure tsan clean
+.PHONY: deps configure build run test package bench gallery asan skin-art fuzz fuzz-configure tsan format format-check clean
 
 deps:
 	@scripts/install-deps.sh
@@ -81,6 +81,16 @@ tsan:
 		-DCMAKE_BUILD_TYPE=Release -DTINPLATE_SANITIZE=thread > /dev/null
 	@cmake --build $(TSAN_DIR) -j $(JOBS) --target tinplate_thread_tests
 	@scripts/run-tsan.sh $(TSAN_DIR)
+
+# Lays out the C++ sources in Source, tests, tools and bench by .clang-format, rewriting only the files that
+# differ; format-check only names those files (and fails when there are any).
+format:
+	@scripts/install-deps.sh --formatting
+	@scripts/format-tree.sh
+
+format-check:
+	@scripts/install-deps.sh --formatting
+	@scripts/format-tree.sh --check
 
 clean:
 	@rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(TSAN_DIR)

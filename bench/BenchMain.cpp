@@ -124,7 +124,8 @@ std::vector<Loop> readLoops (const juce::File& folder)
     juce::WavAudioFormat wav;
     for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.wav"))
     {
-        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(),
+                                                                              true));
         if (reader == nullptr || reader->lengthInSamples <= 0)
             continue;
         Loop loop;
@@ -141,8 +142,10 @@ using Overrides = std::vector<std::pair<const char*, float>>;
 /** The settings that make a preset its mode alone: modulators off, chain neutral. */
 const Overrides& modeAloneOverrides()
 {
-    static const Overrides neutral { { tinplate::id::modsEnabled, 0.0f }, { tinplate::id::heat, 0.0f },
-                                     { tinplate::id::dynamics, 0.0f },    { tinplate::id::fxLowCut, 20.0f },
+    static const Overrides neutral { { tinplate::id::modsEnabled, 0.0f },
+                                     { tinplate::id::heat, 0.0f },
+                                     { tinplate::id::dynamics, 0.0f },
+                                     { tinplate::id::fxLowCut, 20.0f },
                                      { tinplate::id::fxHiCut, 20000.0f } };
     return neutral;
 }
@@ -268,7 +271,8 @@ void splitTable (const juce::String& filter)
     const auto loops = readLoops (juce::File::getCurrentWorkingDirectory().getChildFile ("samples"));
     if (loops.empty() || filter.isEmpty())
     {
-        std::printf ("The split table needs a preset name and the demo loops in samples/ (run from the source folder).\n");
+        std::printf (
+            "The split table needs a preset name and the demo loops in samples/ (run from the source folder).\n");
         return;
     }
     using namespace tinplate;
@@ -304,8 +308,9 @@ void splitTable (const juce::String& filter)
         {
             const auto* on = modControlId (d, ModControl::on);
             if (names.getParameterState().getRawParameterValue (on)->load() > 0.5f)
-                variants.insert (variants.end() - 1, { juce::String ("without the ") + destinationName (d) + " modulator",
-                                                       Overrides { { on, 0.0f } } });
+                variants.insert (variants.end() - 1,
+                                 { juce::String ("without the ") + destinationName (d) + " modulator",
+                                   Overrides { { on, 0.0f } } });
         }
         // Every variant's run is followed by one of the mode alone; its cost is the median of those ratios.
         const int numVariants = (int) variants.size();
@@ -326,10 +331,12 @@ void splitTable (const juce::String& filter)
                 }
             }
         std::printf ("\n%s: real-time factor (best of %d) and cost over the mode alone (median of the runs' ratios),\n"
-                     "block 512 and 64\n", records[(size_t) p].name.toRawUTF8(), kPresetRuns);
+                     "block 512 and 64\n",
+                     records[(size_t) p].name.toRawUTF8(), kPresetRuns);
         for (int v = 0; v < numVariants; ++v)
             std::printf ("  %-40s %9.1fx %9.1fx %7.2fx %7.2fx\n", variants[(size_t) v].first.toRawUTF8(),
-                         at512[(size_t) v], at64[(size_t) v], median (costs512[(size_t) v]), median (costs64[(size_t) v]));
+                         at512[(size_t) v], at64[(size_t) v], median (costs512[(size_t) v]),
+                         median (costs64[(size_t) v]));
     }
 }
 

@@ -6,7 +6,7 @@
 #include <juce_core/juce_core.h>
 
 #if defined(__SSE2__)
- #include <emmintrin.h>
+#include <emmintrin.h>
 #endif
 
 #include <algorithm>
@@ -53,8 +53,12 @@ void printFloorTimes()
     float sink = 0.0f;
     double biquad = 0.0, dcBlocker = 0.0;
 #if defined(__SSE2__)
-    const auto load = [&] (int i) { return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (&frames[(size_t) (2 * i)]))); };
-    const auto store = [&] (int i, __m128 y) { _mm_store_sd (reinterpret_cast<double*> (&frames[(size_t) (2 * i)]), _mm_castps_pd (y)); };
+    const auto load = [&] (int i) {
+        return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (&frames[(size_t) (2 * i)])));
+    };
+    const auto store = [&] (int i, __m128 y) {
+        _mm_store_sd (reinterpret_cast<double*> (&frames[(size_t) (2 * i)]), _mm_castps_pd (y));
+    };
     const __m128 b0 = _mm_set1_ps (0.2f), b1 = _mm_set1_ps (0.4f), b2 = _mm_set1_ps (0.2f), a1 = _mm_set1_ps (-0.5f),
                  a2 = _mm_set1_ps (0.1f), pole = _mm_set1_ps (0.999f);
     biquad = nanosecondsPerItem (kFrames, [&] {
@@ -122,7 +126,9 @@ void printFloorTimes()
         route.range = &range;
         route.base = value;
         route.normaliseBase();
-        route.steps = { 1.0f, 0.2f, 0.5f, 0.2f, 1.0f, 0.2f, 0.5f, 0.2f, 1.0f, 0.2f, 0.5f, 0.2f, 1.0f, 0.5f, 1.0f, 0.2f };
+        route.steps = {
+            1.0f, 0.2f, 0.5f, 0.2f, 1.0f, 0.2f, 0.5f, 0.2f, 1.0f, 0.2f, 0.5f, 0.2f, 1.0f, 0.5f, 1.0f, 0.2f
+        };
         route.smoothing = 0.5f;
         route.depth = 0.4f;
         route.shape = static_cast<int> (SmoothShape::rhythmic);

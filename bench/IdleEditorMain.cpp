@@ -24,7 +24,10 @@ namespace
 {
 /** A bare virtual display has no window manager, and some window-manager requests then fail; Xlib's
     default handler would end the process. */
-int ignoreXError (void*, void*) { return 0; }
+int ignoreXError (void*, void*)
+{
+    return 0;
+}
 
 double processCpuSeconds()
 {

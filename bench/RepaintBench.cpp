@@ -25,7 +25,8 @@ RepaintTimes repaintMs (int scheme, float size)
     FerruleAudioProcessor processor;
     processor.setTheme (scheme);
     FerrulePluginEditor editor (processor);
-    editor.setSize (juce::roundToInt ((float) editor.getWidth() * size), juce::roundToInt ((float) editor.getHeight() * size));
+    editor.setSize (juce::roundToInt ((float) editor.getWidth() * size),
+                    juce::roundToInt ((float) editor.getHeight() * size));
     juce::Image canvas (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
 
     const auto paintOnce = [&] {

@@ -1,11 +1,19 @@
 include(GoogleTest)
 
-# Unit and behaviour tests: one executable over the shared code.
+# Unit and behaviour tests: one executable over the shared code, and the engine's own tests, which link the
+# engine alone (Layers.cmake): an engine test that reaches for a layer above fails to compile or to link.
 file(GLOB_RECURSE TINPLATE_TEST_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/unit/*.cpp")
+file(GLOB_RECURSE TINPLATE_ENGINE_TEST_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/unit/engine/*.cpp")
+list(FILTER TINPLATE_TEST_SOURCES EXCLUDE REGEX "/tests/unit/engine/")
 add_executable(tinplate_tests tests/support/TestMain.cpp ${TINPLATE_TEST_SOURCES})
 tinplate_use_shared_code(tinplate_tests)
 target_link_libraries(tinplate_tests PRIVATE GTest::gtest)
 gtest_discover_tests(tinplate_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+
+add_executable(tinplate_engine_tests tests/support/EngineTestMain.cpp ${TINPLATE_ENGINE_TEST_SOURCES})
+target_link_libraries(tinplate_engine_tests PRIVATE tinplate_engine_alone GTest::gtest)
+target_include_directories(tinplate_engine_tests PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+gtest_discover_tests(tinplate_engine_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 
 # Real-time rules: a counting allocator replaces global operator new for this executable only.
 add_executable(tinplate_realtime_tests tests/realtime/RealtimeMain.cpp tests/realtime/AllocationTests.cpp
@@ -16,7 +24,8 @@ gtest_discover_tests(tinplate_realtime_tests DISCOVERY_MODE PRE_TEST DISCOVERY_T
 
 # A real VST3 host built from JUCE's own hosting code; links nothing of ours.
 juce_add_console_app(tinplate_host_test PRODUCT_NAME "tinplate_host_test")
-target_sources(tinplate_host_test PRIVATE tests/host/HostTestMain.cpp tests/host/HostConformance.cpp)
+target_sources(tinplate_host_test PRIVATE tests/host/HostTestMain.cpp tests/host/HostConformance.cpp
+  tests/host/HostTiming.cpp)
 target_compile_definitions(tinplate_host_test PRIVATE
   JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_LV2=1 JUCE_WEB_BROWSER=0 JUCE_USE_CURL=0
   JUCE_STANDALONE_APPLICATION=1 JUCE_MODAL_LOOPS_PERMITTED=1)
@@ -79,10 +88,11 @@ if(TINPLATE_SANITIZE STREQUAL "fuzz")
   endforeach()
 endif()
 
-# The lower layers' include roots reach nothing above them (Layers.cmake).
+# The lower layers' include roots, and the engine tests', reach nothing above them (Layers.cmake).
 foreach(check "core;core/ModeRegistry.h;engine/BlendEngine.h presets/PresetStore.h plugin/PluginProcessor.h editor/FerrulePluginEditor.h"
               "engine;engine/BlendEngine.h;presets/PresetStore.h plugin/PluginProcessor.h editor/FerrulePluginEditor.h"
-              "presets;presets/PresetStore.h;engine/BlendEngine.h plugin/PluginProcessor.h editor/FerrulePluginEditor.h")
+              "presets;presets/PresetStore.h;engine/BlendEngine.h plugin/PluginProcessor.h editor/FerrulePluginEditor.h"
+              "engine_tests;support/BlockFamilyRig.h;presets/PresetStore.h plugin/PluginProcessor.h editor/FerrulePluginEditor.h")
   list(GET check 0 layer)
   list(GET check 1 own)
   list(GET check 2 above)
@@ -92,3 +102,6 @@ foreach(check "core;core/ModeRegistry.h;engine/BlendEngine.h presets/PresetStore
 endforeach()
 # Every layer's includes, the three upper ones too.
 add_test(NAME layers.includes COMMAND "${CMAKE_SOURCE_DIR}/tests/layers/check_includes.sh" "${CMAKE_SOURCE_DIR}/Source")
+# The sources keep the layout of .clang-format (skipped without clang-format 14).
+add_test(NAME style.format COMMAND "${CMAKE_SOURCE_DIR}/tests/style/check_format.sh")
+set_tests_properties(style.format PROPERTIES SKIP_RETURN_CODE 77)

@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need; does nothing when all are present.
 # Prints one line of what it installs; apt's own log goes to a file, shown only when apt fails.
 # --sanitizers adds what make fuzz and make tsan need (clang with its sanitizer and libFuzzer runtimes);
-# --measuring what the scripts in bench/ use (valgrind for instruction counts, NumPy to compare renders).
+# --measuring what the scripts in bench/ use (valgrind for instruction counts, NumPy to compare renders);
+# --formatting what make format and make format-check need (clang-format).
 # Beside the build's own needs: librsvg2-bin draws the icon's PNG sizes, dpkg-dev and file let CPack work out
 # the package's dependencies; the tests start a dummy JACK server (jackd2) and check the package (lintian,
 # desktop-file-utils).
@@ -22,6 +23,9 @@ if [ "${1:-}" = "--sanitizers" ]; then
 fi
 if [ "${1:-}" = "--measuring" ]; then
   packages+=(valgrind python3-numpy)
+fi
+if [ "${1:-}" = "--formatting" ]; then
+  packages+=(clang-format)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -41,8 +41,24 @@ struct EngineMode
     math operations). */
 enum class FamilyId
 {
-    drive, crush, lead, delay, resonator, helix, scrub, lowpass, vowel, bandpass,
-    vocoder, distortedVocoder, spectralGate, phaseSwap, math, rain, cloud, hail
+    drive,
+    crush,
+    lead,
+    delay,
+    resonator,
+    helix,
+    scrub,
+    lowpass,
+    vowel,
+    bandpass,
+    vocoder,
+    distortedVocoder,
+    spectralGate,
+    phaseSwap,
+    math,
+    rain,
+    cloud,
+    hail
 };
 
 /** How the engine calls a family: one call over the block, one per channel, or a spectral block set-up
@@ -57,20 +73,20 @@ enum class Routine
 /** How a dial's value reads on the status line and which unit its knob shows. */
 enum class DialUnit
 {
-    percent,          // "Amount: 60%"
-    percentSpaced,    // "Crossfade: 100 %"
-    milliseconds,     // "Time: 375 ms"
-    millisecondsFine, // "Attack: 5.0 ms"
-    delayOrOff,       // "Delay: Off", "Delay: 1.23 ms"
-    hertz,            // "Cutoff: 1200 Hz"
-    rateOrParked,     // "Rate 1: 0.40 Hz", "Rate 2: parked"
-    decibels,         // "HF Emphasis: -3.5 dB"
-    note,             // "Pitch: A2"
+    percent,            // "Amount: 60%"
+    percentSpaced,      // "Crossfade: 100 %"
+    milliseconds,       // "Time: 375 ms"
+    millisecondsFine,   // "Attack: 5.0 ms"
+    delayOrOff,         // "Delay: Off", "Delay: 1.23 ms"
+    hertz,              // "Cutoff: 1200 Hz"
+    rateOrParked,       // "Rate 1: 0.40 Hz", "Rate 2: parked"
+    decibels,           // "HF Emphasis: -3.5 dB"
+    note,               // "Pitch: A2"
     semitonesPerRepeat, // "Pitch: +7 st per repeat"
-    semitones,        // "Pitch: 7.0 st"
-    resolution,       // "Resolution: 128"
-    count,            // "Bits: 8", "Scale: 50"
-    pulse             // "Pulse", "Pulse: Random"
+    semitones,          // "Pitch: 7.0 st"
+    resolution,         // "Resolution: 128"
+    count,              // "Bits: 8", "Scale: 50"
+    pulse               // "Pulse", "Pulse: Random"
 };
 
 /** How Random draws a dial. Most dials take a uniform value over their range; the ones that can run wild
@@ -78,11 +94,11 @@ enum class DialUnit
 enum class DialLaw
 {
     uniform,
-    heavyDrive,      // u^(2 - hot) of 50..100
-    crush,           // u^(2 - hot) of 100
-    feedback,        // up to 85..100
-    helixFeedback,   // up to 70..100
-    skewed           // uniform over the range's normalised travel
+    heavyDrive,    // u^(2 - hot) of 50..100
+    crush,         // u^(2 - hot) of 100
+    feedback,      // up to 85..100
+    helixFeedback, // up to 70..100
+    skewed         // uniform over the range's normalised travel
 };
 
 struct DialSlot
@@ -110,9 +126,9 @@ struct TrimRule
 {
     enum class Kind
     {
-        gain,        // a constant gain
+        gain,         // a constant gain
         perOperation, // the gain of the row whose math operation is playing (1 when none matches)
-        dialCurve    // 10^((scale dB(dial) + offsetDb) / 20), dB(dial) linear between the points
+        dialCurve     // 10^((scale dB(dial) + offsetDb) / 20), dB(dial) linear between the points
     };
 
     Kind kind = Kind::gain;
@@ -123,7 +139,10 @@ struct TrimRule
     float offsetDb = 0.0f;
 
     static constexpr TrimRule constant (float g) noexcept { return { Kind::gain, g, TrimDial::none, {}, 1.0f, 0.0f }; }
-    static constexpr TrimRule ofOperation (float g) noexcept { return { Kind::perOperation, g, TrimDial::none, {}, 1.0f, 0.0f }; }
+    static constexpr TrimRule ofOperation (float g) noexcept
+    {
+        return { Kind::perOperation, g, TrimDial::none, {}, 1.0f, 0.0f };
+    }
     static constexpr TrimRule curve (TrimDial d, float a, float b, float c, float e, float f, float scale = 1.0f,
                                      float offsetDb = 0.0f) noexcept
     {
@@ -149,6 +168,29 @@ struct LatencyRule
     static constexpr LatencyRule fixed (double s) noexcept { return { Kind::seconds, s }; }
 };
 
+/** How long a mode's own output can go on after its input stops. The latency it reports and the shared
+    chain's ring come on top for every mode; this is only what the mode itself keeps. */
+struct TailRule
+{
+    enum class Kind
+    {
+        none,  // nothing it keeps rings long enough to count
+        fixed, // at most `seconds`, whatever its dials
+        decay, // a ring that falls by e every `seconds`, from as loud as the mode gets
+        frame, // one analysis frame (2^resolution samples) beyond the latency
+        dials  // worked out from its dials: feedback loops, decays, how far back its grains reach
+    };
+
+    Kind kind = Kind::none;
+    double seconds = 0.0;
+
+    static constexpr TailRule none() noexcept { return {}; }
+    static constexpr TailRule fixed (double s) noexcept { return { Kind::fixed, s }; }
+    static constexpr TailRule decay (double timeConstant) noexcept { return { Kind::decay, timeConstant }; }
+    static constexpr TailRule frame() noexcept { return { Kind::frame, 0.0 }; }
+    static constexpr TailRule dials() noexcept { return { Kind::dials, 0.0 }; }
+};
+
 /** The resolution (log2 of the frame or band count) a spectral mode runs at; empty for the others. */
 struct ResolutionRange
 {
@@ -159,7 +201,7 @@ struct ResolutionRange
 };
 
 /** How a mode is run: its family and routine, the shape a shared family plays it with, whether its
-    family has state to clear once it stops, its band bank, resolution and latency. */
+    family has state to clear once it stops, its band bank, resolution, latency and tail. */
 struct ModeRunning
 {
     FamilyId family = FamilyId::drive;
@@ -169,6 +211,7 @@ struct ModeRunning
     bool bandBank = false;
     ResolutionRange resolution {};
     LatencyRule latency {};
+    TailRule tail {};
 };
 
 /** One selectable mode: the registry's columns, then everything else about it. */

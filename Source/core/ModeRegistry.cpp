@@ -1,5 +1,7 @@
 #include "core/ModeRegistry.h"
 
+#include <cmath>
+
 namespace tinplate
 {
 
@@ -49,6 +51,17 @@ int currentMathOp (float rawModeValue) noexcept
     return registryRowForChoice (modeChoiceFromRaw (rawModeValue)).mathOp;
 }
 
+int latencySamplesOf (const ModeRunning& running, int resolution, double sampleRate) noexcept
+{
+    switch (running.latency.kind)
+    {
+        case LatencyRule::Kind::frame: return 1 << running.resolution.clamp (resolution);
+        case LatencyRule::Kind::seconds: return static_cast<int> (std::ceil (running.latency.seconds * sampleRate));
+        case LatencyRule::Kind::none: break;
+    }
+    return 0;
+}
+
 int registryIndexForName (juce::StringRef name) noexcept
 {
     for (int i = 0; i < kNumRegistryModes; ++i)
@@ -81,7 +94,11 @@ DialSlot destinationTarget (int destination, int engineMode, int mathOp) noexcep
         case 0: return { nullptr, "Mix" }; // moves `morph` inside the engine, not a parameter
         case 1: return { id::heat, "Tube" };
         case 2: return { id::dynamics, "Dynamics" };
-        case 3: case 4: case 5: case 6: case 7: return modeDialLayout (engineMode, mathOp, destination - 3);
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7: return modeDialLayout (engineMode, mathOp, destination - 3);
         case 8: return { id::dynRelease, "Release" };
         case 9: return { id::fxLowCut, "Low Cut" };
         case 10: return { id::fxHiCut, "High Cut" };

@@ -62,8 +62,8 @@ ModulatorClock clockModulator (const ModulatorControls& controls, const TempoSou
     if (! tempo.standalone)
     {
         const double cycleQuarters = barsPerCycle * tempo.numerator * 4.0 / tempo.denominator;
-        const bool hostRunning = tempo.playing && tempo.ppqPosition >= 0.0 && tempo.bpm > 0.0
-                                 && cycleQuarters > 0.0 && sampleRate > 0.0;
+        const bool hostRunning = tempo.playing && tempo.ppqPosition >= 0.0 && tempo.bpm > 0.0 && cycleQuarters > 0.0
+                                 && sampleRate > 0.0;
         if (! hostRunning)
             return { heldPhase, 0.0 };
 

@@ -42,7 +42,7 @@ struct ModulatorControls
 {
     bool active = false; // master switch and own switch both on
     bool sync = true;
-    float rate = 0.5f;   // pattern cycles per second when free-running
+    float rate = 0.5f; // pattern cycles per second when free-running
     int bars = 1;
     int divider = 1;
     float smoothing = 1.0f; // 0..1

@@ -6,18 +6,20 @@ namespace tinplate
 {
 namespace
 {
+// clang-format off
 #define TINPLATE_MOD_IDS(base) \
     { base, base "2", base "3", base "4", base "5", base "6", base "7", base "8", base "9", base "10", base "11", base "12" }
+// clang-format on
 
 constexpr const char* kModIds[7][kNumModulators] = {
-    TINPLATE_MOD_IDS ("seqEnabled"), TINPLATE_MOD_IDS ("modSync"),   TINPLATE_MOD_IDS ("modRate"),
-    TINPLATE_MOD_IDS ("seqBars"),    TINPLATE_MOD_IDS ("seqDiv"),    TINPLATE_MOD_IDS ("smoothing"),
+    TINPLATE_MOD_IDS ("seqEnabled"), TINPLATE_MOD_IDS ("modSync"), TINPLATE_MOD_IDS ("modRate"),
+    TINPLATE_MOD_IDS ("seqBars"),    TINPLATE_MOD_IDS ("seqDiv"),  TINPLATE_MOD_IDS ("smoothing"),
     TINPLATE_MOD_IDS ("modDepth"),
 };
 #undef TINPLATE_MOD_IDS
 
-constexpr const char* kMainIds[12] = { id::morph,      id::mode,       id::direction,   id::fxLowCut,
-                                       id::heat,       id::fxHiCut,    id::dynamics,    id::dynRelease,
+constexpr const char* kMainIds[12] = { id::morph,       id::mode,          id::direction,   id::fxLowCut,
+                                       id::heat,        id::fxHiCut,       id::dynamics,    id::dynRelease,
                                        id::outputVolDb, id::clipCeilingDb, id::modsEnabled, id::smoothShape };
 
 #define TINPLATE_DIAL_ID_ENTRY(pid, ...) #pid,
@@ -25,9 +27,10 @@ constexpr const char* kDialIds[] = { TINPLATE_DIAL_PARAMETERS (TINPLATE_DIAL_ID_
 #undef TINPLATE_DIAL_ID_ENTRY
 static_assert (std::size (kDialIds) == 112);
 
-constexpr const char* kDestinationNames[kNumModulators] = { "Mix",    "Tube",   "Dynamics", "Dial 1",
-                                                            "Dial 2", "Dial 3", "Dial 4",   "Dial 5",
-                                                            "Dynamics Release", "Low Cut", "High Cut", "Volume" };
+constexpr const char* kDestinationNames[kNumModulators] = { "Mix",     "Tube",     "Dynamics",
+                                                            "Dial 1",  "Dial 2",   "Dial 3",
+                                                            "Dial 4",  "Dial 5",   "Dynamics Release",
+                                                            "Low Cut", "High Cut", "Volume" };
 
 constexpr int kModControlSuffix = 6;
 
@@ -39,7 +42,10 @@ juce::NormalisableRange<float> makeRange (float start, float end, float step, fl
     return range;
 }
 
-juce::ParameterID pid (const char* name) { return juce::ParameterID (name, 0); }
+juce::ParameterID pid (const char* name)
+{
+    return juce::ParameterID (name, 0);
+}
 
 juce::AudioParameterFloatAttributes floatAttributes (bool automatable)
 {
@@ -138,7 +144,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     params.push_back (makeFloat (id::outputVolDb, "Main - Volume", makeRange (-60, 6, 0.1f, 1, 0), 0, true));
     params.push_back (makeFloat (id::clipCeilingDb, "Main - Clip", makeRange (-12, 0, 0.1f, 1, 0), -0.3f, true));
     params.push_back (makeBool (id::modsEnabled, "Main - Modulators", true, true));
-    params.push_back (makeChoice (id::smoothShape, "Main - Smoothing Shape", { "Linear", "Curved", "Rhythmic" }, 0, false));
+    params.push_back (makeChoice (id::smoothShape, "Main - Smoothing Shape", { "Linear", "Curved", "Rhythmic" }, 0,
+                                  false));
 
     for (const int d : kModRegistrationOrder)
     {
@@ -160,10 +167,10 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 
     // The Hail pulse range ends at the pattern count: its top value selects random repeats.
     const auto pulseEnd = static_cast<float> (hailPatternCount());
-#define TINPLATE_ADD_DIAL(pidName, name, start, end, step, skew, centre, def, automatable)                       \
-    params.push_back (makeFloat (#pidName, name,                                                                  \
+#define TINPLATE_ADD_DIAL(pidName, name, start, end, step, skew, centre, def, automatable) \
+    params.push_back (makeFloat (#pidName, name, \
                                  makeRange ((float) (start), (end) < 0 ? pulseEnd : (float) (end), (float) (step), \
-                                            (float) (skew), (float) (centre)),                                     \
+                                            (float) (skew), (float) (centre)), \
                                  (float) (def), automatable));
     TINPLATE_DIAL_PARAMETERS (TINPLATE_ADD_DIAL)
 #undef TINPLATE_ADD_DIAL

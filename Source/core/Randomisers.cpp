@@ -20,7 +20,7 @@ struct LengthChoice
 constexpr LengthChoice kLengthsCategory1[] = { { 1, 3, 1 }, { 1, 2, 3 },  { 2, 3, 2 },  { 1, 1, 15 },
                                                { 3, 2, 4 }, { 2, 1, 30 }, { 3, 1, 17 }, { 4, 1, 13 },
                                                { 5, 1, 6 }, { 6, 1, 5 },  { 8, 1, 3 },  { 12, 1, 1 } };
-constexpr LengthChoice kLengthsCategory2[] = { { 1, 1, 1 },  { 3, 2, 1 }, { 2, 1, 2 },  { 3, 1, 6 },  { 4, 1, 17 },
+constexpr LengthChoice kLengthsCategory2[] = { { 1, 1, 1 },  { 3, 2, 1 },  { 2, 1, 2 },  { 3, 1, 6 },  { 4, 1, 17 },
                                                { 5, 1, 11 }, { 6, 1, 30 }, { 8, 1, 25 }, { 12, 1, 5 }, { 16, 1, 2 } };
 constexpr int kBarsValues[9] = { 1, 2, 3, 4, 5, 6, 8, 12, 16 };
 
@@ -258,6 +258,7 @@ LengthAndSmoothing lengthAndSmoothing (int category, float spice, juce::Random& 
 float modulatorChance (int k, float spice) noexcept
 {
     float high = 1.0f, low = 0.5f; // the five dials
+    // clang-format off
     switch (k)
     {
         case 0: case 2: high = 0.4f; low = 0.1f; break;
@@ -267,6 +268,7 @@ float modulatorChance (int k, float spice) noexcept
         case 10: high = 0.15f; low = 0.0f; break;
         default: break;
     }
+    // clang-format on
     spice = juce::jlimit (0.0f, 1.0f, spice);
     return spice <= 0.5f ? 2.0f * spice * low : low + (2.0f * spice - 1.0f) * (high - low);
 }
@@ -306,7 +308,8 @@ ModulatorPick pickModulators (const std::array<bool, 12>& available, float spice
                     weights.push_back (isDial (k) ? 50 : k == 1 ? 20 : 10);
                 }
             if (! candidates.empty())
-                pick.chosen[(size_t) candidates[(size_t) weightedChoice (weights.data(), (int) weights.size(), r)]] = true;
+                pick.chosen[(size_t) candidates[(size_t) weightedChoice (weights.data(), (int) weights.size(), r)]] =
+                    true;
         }
     }
     return pick;
@@ -318,7 +321,8 @@ float modulatorDepth (int k) noexcept
     {
         case 0: return 60.0f;
         case 2: return 40.0f;
-        case 9: case 10: return 50.0f;
+        case 9:
+        case 10: return 50.0f;
         case 11: return 25.0f;
         default: return 100.0f;
     }
@@ -329,7 +333,8 @@ float dialValue (const juce::String& id, const juce::NormalisableRange<float>& r
     const float h = juce::jlimit (0.0f, 1.0f, hot);
     switch (dialSlotOf (id).law)
     {
-        case DialLaw::heavyDrive: return juce::jlimit (0.0f, 100.0f, std::round (std::pow (u (r), 2.0f - h) * (50.0f * h + 50.0f)));
+        case DialLaw::heavyDrive:
+            return juce::jlimit (0.0f, 100.0f, std::round (std::pow (u (r), 2.0f - h) * (50.0f * h + 50.0f)));
         case DialLaw::crush: return std::round (std::pow (u (r), 2.0f - h) * 100.0f);
         case DialLaw::feedback: return std::round (u (r) * (15.0f * h + 85.0f));
         case DialLaw::helixFeedback: return std::round (u (r) * (30.0f * h + 70.0f));
@@ -339,8 +344,8 @@ float dialValue (const juce::String& id, const juce::NormalisableRange<float>& r
     return snapFromStart (range, range.start + u (r) * (range.end - range.start));
 }
 
-std::pair<float, float> loopholeBand (const juce::NormalisableRange<float>& low, const juce::NormalisableRange<float>& high,
-                                      float hot, juce::Random& r)
+std::pair<float, float> loopholeBand (const juce::NormalisableRange<float>& low,
+                                      const juce::NormalisableRange<float>& high, float hot, juce::Random& r)
 {
     const bool lowDown = u (r) < juce::jlimit (0.0f, 1.0f, hot);
     const float lowPos = lowDown ? 0.45f * u (r) : 0.55f + 0.45f * u (r);
@@ -371,7 +376,8 @@ std::vector<ChainValue> chainValues (float hot, juce::Random& r)
 
 float keepInMiddle (const juce::NormalisableRange<float>& range, float value)
 {
-    const float position = juce::jlimit (0.15f, 0.85f, range.convertTo0to1 (juce::jlimit (range.start, range.end, value)));
+    const float position = juce::jlimit (0.15f, 0.85f,
+                                         range.convertTo0to1 (juce::jlimit (range.start, range.end, value)));
     return range.snapToLegalValue (range.convertFrom0to1 (position));
 }
 

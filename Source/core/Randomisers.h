@@ -56,11 +56,12 @@ float modulatorDepth (int k) noexcept;
 /** Value Random gives a mode dial: the dials with a law of their own in the mode registry (feedback,
     resonance, heavy drive, cut-offs and rates) use it, every other dial a uniform value over its range
     snapped to the step from the minimum. hot = clamp (2 spice - 1, 0, 1). */
-float dialValue (const juce::String& parameterId, const juce::NormalisableRange<float>& range, float hot, juce::Random&);
+float dialValue (const juce::String& parameterId, const juce::NormalisableRange<float>& range, float hot,
+                 juce::Random&);
 
 /** Loophole Low and High: one in the lower 45 % of its travel, the other in the upper 45 %. */
-std::pair<float, float> loopholeBand (const juce::NormalisableRange<float>& low, const juce::NormalisableRange<float>& high,
-                                      float hot, juce::Random&);
+std::pair<float, float> loopholeBand (const juce::NormalisableRange<float>& low,
+                                      const juce::NormalisableRange<float>& high, float hot, juce::Random&);
 
 struct ChainValue
 {

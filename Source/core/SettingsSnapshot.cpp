@@ -27,7 +27,10 @@ void writeResolution (EngineSettings& s, float value) noexcept
     s.binInterleave.resolution = resolution;
 }
 
-void writeVocDrive (EngineSettings& s, float value) noexcept { s.vocoder.vocDrive = value * 0.01f; }
+void writeVocDrive (EngineSettings& s, float value) noexcept
+{
+    s.vocoder.vocDrive = value * 0.01f;
+}
 
 void writeBiChunk (EngineSettings& s, float value) noexcept
 {

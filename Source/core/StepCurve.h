@@ -6,7 +6,12 @@
 namespace tinplate
 {
 
-enum class SmoothShape : int { linear = 0, curved = 1, rhythmic = 2 };
+enum class SmoothShape : int
+{
+    linear = 0,
+    curved = 1,
+    rhythmic = 2
+};
 
 /** Value of a 16-step pattern at a phase (cycles; only the fraction counts).
     smoothing 0..1 glides between steps, swing 0..1 lengthens even steps. Shared by the modulators,
@@ -22,8 +27,7 @@ inline float stepCurveValue (double phase, const float* steps, float smoothing, 
     // Without swing both steps of a pair are half the pair long. Dividing by one half is an exact doubling,
     // and u - 0.5 is exact for u >= 0.5, so both sides round the same exact value 2k + 2u: the common case
     // needs neither the divisions nor the unpredictable branch.
-    const double q = b == 0.5 ? 2.0 * k + u * 2.0
-                              : (u < b ? 2.0 * k + u / b : 2.0 * k + 1.0 + (u - b) / (1.0 - b));
+    const double q = b == 0.5 ? 2.0 * k + u * 2.0 : (u < b ? 2.0 * k + u / b : 2.0 * k + 1.0 + (u - b) / (1.0 - b));
 
     const int j = std::clamp (static_cast<int> (q), 0, 15);
     const float t = static_cast<float> (q - j);

@@ -9,11 +9,11 @@ namespace tinplate
     external recorder follows it by. The standalone application runs it; a plug-in refuses it. */
 struct AutoRunConfig
 {
-    juce::String tool;       // "demo" or "screenshots"; anything else does nothing
-    juce::File statusFile;   // not written when invalid
-    juce::File goFile;       // start at once when invalid
+    juce::String tool;     // "demo" or "screenshots"; anything else does nothing
+    juce::File statusFile; // not written when invalid
+    juce::File goFile;     // start at once when invalid
     bool quitWhenDone = true;
-    juce::String script;     // a tour to select first
+    juce::String script; // a tour to select first
 
     static AutoRunConfig fromEnvironment();
 

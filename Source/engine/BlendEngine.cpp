@@ -95,6 +95,18 @@ void BlendEngine::reset()
             entry.family->clearIfDirty();
 }
 
+void BlendEngine::startFresh()
+{
+    reset();
+    chain.clearState();
+    envelope = 0.0f;
+    crossfade.reset();
+    pendingCount = 0;
+    numSegments = 0;
+    runningFamily = nullptr;
+    idleFamiliesClean = false;
+}
+
 bool BlendEngine::resolutionChangePending (int engineMode, int requestedResolution) const noexcept
 {
     const auto* entry = findMode (engineMode);
@@ -112,14 +124,7 @@ int BlendEngine::latencySamples (int engineMode, int resolution) const noexcept
     const auto* entry = findMode (engineMode);
     if (entry == nullptr)
         return 0;
-    const auto& running = entry->row->running;
-    switch (running.latency.kind)
-    {
-        case LatencyRule::Kind::frame: return 1 << running.resolution.clamp (resolution);
-        case LatencyRule::Kind::seconds: return static_cast<int> (std::ceil (running.latency.seconds * preparedSampleRate));
-        case LatencyRule::Kind::none: break;
-    }
-    return 0;
+    return latencySamplesOf (entry->row->running, resolution, preparedSampleRate);
 }
 
 bool BlendEngine::copyDry (const juce::AudioBuffer<float>& input, int start, int n)
@@ -153,8 +158,8 @@ bool BlendEngine::copyDry (const juce::AudioBuffer<float>& input, int start, int
     return rewritten;
 }
 
-void BlendEngine::followDynamics (const juce::AudioBuffer<float>& input, const SharedChain::Coefficients& c,
-                                  int start, int n) noexcept
+void BlendEngine::followDynamics (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& dry,
+                                  const SharedChain::Coefficients& c, int start, int n) noexcept
 {
     const int count = std::min (n, maxBlock - start);
     const int dryChannels = std::min (input.getNumChannels(), preparedChannels);
@@ -168,7 +173,7 @@ void BlendEngine::followDynamics (const juce::AudioBuffer<float>& input, const S
         std::fill (targets, targets + count, 0.0f); // no channel: a silent target
     for (int ch = 0; ch < channels; ++ch)
     {
-        const float* x = useDry ? dryCopy.getReadPointer (ch, start) : input.getReadPointer (ch);
+        const float* x = useDry ? dry.getReadPointer (ch, start) : input.getReadPointer (ch);
         const bool first = ch == 0, last = ch == channels - 1;
         if (first && last)
             for (int i = 0; i < count; ++i)
@@ -250,7 +255,7 @@ void BlendEngine::process (int engineMode, const juce::AudioBuffer<float>& input
 
 void BlendEngine::processPart (int engineMode, const juce::AudioBuffer<float>& rawBlock,
                                juce::AudioBuffer<float>& outputBlock, int start, int end, double sampleRate,
-                               const EngineSettings& settings)
+                               const EngineSettings& settings, const juce::AudioBuffer<float>* delayedDry)
 {
     const int n = end - start;
     const int outputs = outputBlock.getNumChannels();
@@ -284,10 +289,16 @@ void BlendEngine::processPart (int engineMode, const juce::AudioBuffer<float>& r
     juce::AudioBuffer<float> output (outputBlock.getArrayOfWritePointers(), outputs, start, n);
     const bool rewritten = copyDry (rawBlock, start, n);
     if (rewritten)
-        trustedInput.setDataToReferTo (dryCopy.getArrayOfWritePointers(), std::min (inputs, preparedChannels), start, n);
+        trustedInput.setDataToReferTo (dryCopy.getArrayOfWritePointers(), std::min (inputs, preparedChannels), start,
+                                       n);
     const auto& input = rewritten ? trustedInput : rawInput;
 
-    followDynamics (input, c, start, n);
+    // The dry signal the chain hears: the dry copy, or the same held back by the caller.
+    const auto& chainDrySource = delayedDry != nullptr
+                                         && delayedDry->getNumChannels() >= std::min (inputs, preparedChannels)
+                                     ? *delayedDry
+                                     : dryCopy;
+    followDynamics (input, chainDrySource, c, start, n);
 
     const auto* entry = findMode (engineMode);
     if (entry == nullptr || entry->kind != Routine::spectral)
@@ -335,7 +346,7 @@ void BlendEngine::processPart (int engineMode, const juce::AudioBuffer<float>& r
     const int dryChannels = std::min (inputs, preparedChannels);
     const auto dryFor = [&] (int ch) {
         const int inCh = std::min (ch, inputs - 1);
-        return inCh < dryChannels ? dryCopy.getReadPointer (inCh, start) : input.getReadPointer (inCh);
+        return inCh < dryChannels ? chainDrySource.getReadPointer (inCh, start) : input.getReadPointer (inCh);
     };
     if (! joins)
     {

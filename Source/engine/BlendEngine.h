@@ -49,13 +49,23 @@ public:
         run in parts whose settings differ. The chain over a part waits, so that the parts of a block share
         one pass of it, in segments where its own settings moved between parts (it carries its state from
         sample to sample, so the output is the same); finishParts runs whatever waits and must come before
-        the block's buffers are let go. */
+        the block's buffers are let go.
+
+        delayedDry, when given, is what the chain mixes in as the dry signal and what the dynamics follow,
+        in place of the input as it arrives: the trusted input held back to line up with the mode's latency,
+        at the same positions as the block, with as many channels as the input. It must outlive finishParts. */
     void processPart (int engineMode, const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output,
-                      int start, int end, double sampleRate, const EngineSettings& settings);
+                      int start, int end, double sampleRate, const EngineSettings& settings,
+                      const juce::AudioBuffer<float>* delayedDry = nullptr);
     void finishParts() noexcept;
 
     /** Clears every family that has a clear step. */
     void reset();
+
+    /** As if nothing had played since prepare: every family with a clear step cleared, the chain's filters,
+        its morph smoothers and the dynamics envelope at rest, no resolution change under way and nothing
+        waiting. Allocates nothing. */
+    void startFresh();
 
     bool resolutionChangePending (int engineMode, int requestedResolution) const noexcept;
     int latencySamples (int engineMode, int resolution) const noexcept;
@@ -79,8 +89,8 @@ public:
 private:
     /** Copies the input into the dry copy; true when it held untrusted samples and the copy was rewritten. */
     bool copyDry (const juce::AudioBuffer<float>& input, int start, int n);
-    void followDynamics (const juce::AudioBuffer<float>& input, const SharedChain::Coefficients& c, int start,
-                         int n) noexcept;
+    void followDynamics (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& dry,
+                         const SharedChain::Coefficients& c, int start, int n) noexcept;
     void runPendingChain() noexcept;
     void runModeBlockStep (const ModeEntry* entry, const FamilyCall& call, const EngineSettings& s);
     void clearIdleFamilies (const ModeEntry* current);

@@ -9,7 +9,12 @@ namespace tinplate
 class ResolutionCrossfade
 {
 public:
-    enum class Phase { idle, fadingOut, fadingIn };
+    enum class Phase
+    {
+        idle,
+        fadingOut,
+        fadingIn
+    };
 
     void prepare (int maxBlockSize, double sampleRate);
     void reset() noexcept;

@@ -35,6 +35,9 @@ public:
     /** Sizes the per-channel state and the work arrays; zeroes the filters and resets the morph smoothers. */
     void prepare (int numChannels, int maxBlockSize);
 
+    /** Zeroes the filters and resets the morph smoothers, as prepare left them, without sizing anything. */
+    void clearState() noexcept;
+
     /** The coefficients of this call. Only the groups whose settings (or the sample rate or mode) changed
         since the last call are computed again, with the same formulas, so modulated sub-blocks pay only
         for what moved. */
@@ -87,16 +90,8 @@ private:
         EngineSettings::Chain chain;
     };
 
-    void runFilters (float* a, float* b, ChannelState& sa, ChannelState& sb, int n) noexcept;
-    void runFilterSegments (float* a, float* b, ChannelState& sa, ChannelState& sb, const Segment* segments,
-                            int numSegments, int n) noexcept;
-    void shelvesShapedAndCut (float* a, float* b, ChannelState& sa, ChannelState& sb, const Segment* segments,
-                              int numSegments, int n) noexcept;
-    void runSingleChannel (float* samples, ChannelState& state, int n) noexcept;
-    void shapeHeat (float* a, float* b, int n) const noexcept;
+    void runSingleChannel (float* samples, ChannelState& state, const Segment& segment, int n) noexcept;
     const float* morphFor (ChannelState& state, const float* targets, float m, int n, float& constant) noexcept;
-    void mixAndClip (float* out, const float* dry, const float* weights, const float* morph, float constantMorph,
-                     int n) const noexcept;
 
     Coefficients c;
     BiquadCoefficients::ShelfCorner heatLowCorner, heatHighCorner;

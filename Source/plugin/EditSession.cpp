@@ -28,7 +28,10 @@ juce::String EditSession::copyText() const
 CompareSlots::Slot EditSession::switchCompare()
 {
     const EditHistory::Scope step (edits, switchText());
-    return slots.switchSlots (processor);
+    processor.beginWholeSoundChange();
+    const auto slot = slots.switchSlots (processor);
+    processor.endWholeSoundChange();
+    return slot;
 }
 
 void EditSession::copyCompare()

@@ -2,6 +2,7 @@
 
 #include "core/StepCurve.h"
 #include "engine/BlendEngine.h"
+#include "engine/SwitchingEngine.h"
 
 namespace tinplate
 {
@@ -35,7 +36,8 @@ void ModulationScheduler::copySteps (int modulator, float* destination) const no
     // law are made for that range, and beyond it a modulated control would leave its own range (or,
     // between two huge steps of opposite sign, become NaN).
     for (int i = 0; i < kNumSteps; ++i)
-        destination[i] = juce::jlimit (-1.0f, 1.0f, steps[(size_t) modulator][(size_t) i].load (std::memory_order_relaxed));
+        destination[i] = juce::jlimit (-1.0f, 1.0f,
+                                       steps[(size_t) modulator][(size_t) i].load (std::memory_order_relaxed));
 }
 
 float ModulationScheduler::mixModulatorValue (double phase) const noexcept
@@ -97,8 +99,9 @@ ModOverride ModulationScheduler::entry (int destination, double phase) const noe
     return routeFor (destination, ModulatorControls::read (parameterTable, destination)).valueAt (phase);
 }
 
-void ModulationScheduler::run (BlendEngine& engine, int engineMode, const juce::AudioBuffer<float>& input,
-                               juce::AudioBuffer<float>& output, int blockOffset, double sampleRate) noexcept
+template <typename Engine>
+void ModulationScheduler::runOn (Engine& engine, int engineMode, const juce::AudioBuffer<float>& input,
+                                 juce::AudioBuffer<float>& output, int blockOffset, double sampleRate) noexcept
 {
     constexpr int subBlockSize = 64;
     const int n = output.getNumSamples();
@@ -151,7 +154,7 @@ void ModulationScheduler::run (BlendEngine& engine, int engineMode, const juce::
     // fade is timed in calls) nor while the Mix modulator moves (the chain takes its phase once per call).
     const bool mayJoin = ! resolutionPending && ! (mix.active && blockClocks[0].increment > 0.0);
     std::array<float, kNumModulators> runValues {};
-    const auto rememberRunValues = [&] () noexcept {
+    const auto rememberRunValues = [&]() noexcept {
         for (int w = 0; w < numWriters; ++w)
             runValues[(size_t) w] = overrides[(size_t) writers[(size_t) w]].value;
     };
@@ -200,6 +203,18 @@ void ModulationScheduler::run (BlendEngine& engine, int engineMode, const juce::
         active[(size_t) d] = ! overrides[(size_t) d].isEmpty();
         values[(size_t) d] = overrides[(size_t) d].value;
     }
+}
+
+void ModulationScheduler::run (BlendEngine& engine, int engineMode, const juce::AudioBuffer<float>& input,
+                               juce::AudioBuffer<float>& output, int blockOffset, double sampleRate) noexcept
+{
+    runOn (engine, engineMode, input, output, blockOffset, sampleRate);
+}
+
+void ModulationScheduler::run (SwitchingEngine& engine, int engineMode, const juce::AudioBuffer<float>& input,
+                               juce::AudioBuffer<float>& output, int blockOffset, double sampleRate) noexcept
+{
+    runOn (engine, engineMode, input, output, blockOffset, sampleRate);
 }
 
 void ModulationScheduler::refreshIdle() noexcept

@@ -10,6 +10,7 @@ namespace tinplate
 {
 
 class BlendEngine;
+class SwitchingEngine;
 
 /** The twelve step modulators at work: clocks them for every block, runs the engine over the block in
     64-sample sub-blocks while one moves, and publishes their phases and values for the editor. Holds the
@@ -38,6 +39,8 @@ public:
         resolution change is under way. blockOffset is where this piece starts within the clocked block. */
     void run (BlendEngine& engine, int engineMode, const juce::AudioBuffer<float>& input,
               juce::AudioBuffer<float>& output, int blockOffset, double sampleRate) noexcept;
+    void run (SwitchingEngine& engine, int engineMode, const juce::AudioBuffer<float>& input,
+              juce::AudioBuffer<float>& output, int blockOffset, double sampleRate) noexcept;
 
     /** Refreshes the published values from the held phases when no block is processed. */
     void refreshIdle() noexcept;
@@ -64,6 +67,9 @@ private:
     float mixModulatorValue (double phase) const noexcept;
     ModulationRoute routeFor (int destination, const ModulatorControls& controls) const noexcept;
     void copySteps (int modulator, float* destination) const noexcept;
+    template <typename Engine>
+    void runOn (Engine& engine, int engineMode, const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output,
+                int blockOffset, double sampleRate) noexcept;
 
     const ParameterTable& parameterTable;
     DestinationTable destinations;

@@ -2,7 +2,8 @@
 #include "core/ModeRegistry.h"
 #include "core/ParameterLayout.h"
 #include "plugin/PluginState.h"
-#include "engine/BlendEngine.h"
+#include "plugin/TailReport.h"
+#include "engine/SwitchingEngine.h"
 #include "presets/PresetFormat.h"
 
 namespace tinplate
@@ -22,7 +23,7 @@ FerruleAudioProcessor::FerruleAudioProcessor() : FerruleAudioProcessor (PresetSt
 FerruleAudioProcessor::FerruleAudioProcessor (juce::File userPresetFolder)
     : juce::AudioProcessor (makeBuses()), parameterState (*this, nullptr, "Tinplate", createParameterLayout()),
       parameterTable (parameterState), presets (*this, std::move (userPresetFolder)),
-      engine (std::make_unique<BlendEngine>()), scheduler (parameterTable)
+      engine (std::make_unique<SwitchingEngine>()), scheduler (parameterTable)
 {
     presetAppliedCallback = nullptr;
 
@@ -132,12 +133,8 @@ bool FerruleAudioProcessor::processStandaloneBlock (juce::AudioBuffer<float>& bu
 
     const int n = buffer.getNumSamples();
     const int engineMode = currentEngineModeNow();
-    const int latency = engine->latencySamples (engineMode, static_cast<int> (parameterTable.raw (param::resolution)));
-    if (latency != currentLatency)
-    {
-        currentLatency = latency;
-        setLatencySamples (latency);
-    }
+    reportLatency (engineMode);
+    beginEngineBlock();
 
     scheduler.clock (n, TempoSource::fromTransport (input.blockStartCounter, getTempo()), storedSampleRate);
     const auto& work = *input.engineInput;
@@ -166,19 +163,14 @@ void FerruleAudioProcessor::processPluginBlock (juce::AudioBuffer<float>& buffer
 
     auto output = getBusBuffer (buffer, false, 0);
     const int engineMode = currentEngineModeNow();
-
-    const int latency = engine->latencySamples (engineMode, static_cast<int> (parameterTable.raw (param::resolution)));
-    if (latency != currentLatency)
-    {
-        currentLatency = latency;
-        setLatencySamples (latency);
-    }
+    reportLatency (engineMode);
 
     if (n < 1)
     {
         engine->reset();
         return;
     }
+    beginEngineBlock();
 
     scheduler.clock (n, TempoSource::fromPlayHead (getPlayHead()), storedSampleRate);
 
@@ -201,6 +193,40 @@ void FerruleAudioProcessor::processPluginBlock (juce::AudioBuffer<float>& buffer
     }
 }
 
+void FerruleAudioProcessor::reportLatency (int engineMode)
+{
+    const int latency = engine->latencySamples (engineMode, static_cast<int> (parameterTable.raw (param::resolution)));
+    if (latency != currentLatency)
+    {
+        currentLatency = latency;
+        setLatencySamples (latency);
+    }
+}
+
+int FerruleAudioProcessor::dryDelaySamples() const noexcept
+{
+    return getDryTiming() == DryTiming::aligned ? currentLatency : 0;
+}
+
+void FerruleAudioProcessor::beginEngineBlock()
+{
+    engine->beginBlock (soundChanges.poll(), dryDelaySamples());
+}
+
+void FerruleAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    reportLatency (currentEngineModeNow());
+    const bool hasInput = getBusCount (true) > 0 && getChannelCountOfBus (true, 0) > 0;
+    engine->processBypassed (buffer, hasInput ? getChannelCountOfBus (true, 0) : 0, buffer.getNumSamples(),
+                             dryDelaySamples());
+}
+
+double FerruleAudioProcessor::getTailLengthSeconds() const
+{
+    return reportedTailSeconds (parameterTable, scheduler, storedSampleRate.load());
+}
+
 //==============================================================================
 void FerruleAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
@@ -212,7 +238,13 @@ void FerruleAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void FerruleAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (isStandalone() || ! PluginState::restore (*this, data, sizeInBytes))
+    if (isStandalone())
+        return;
+    // A restored state cuts to its sound, as it always has: no fade from what played before.
+    soundChanges.begin (SoundChangeGate::Kind::restore);
+    const bool restored = PluginState::restore (*this, data, sizeInBytes);
+    soundChanges.end();
+    if (! restored)
         return;
     // A restored sound need not be any preset's any more, and the editor's history is of another sound.
     setCurrentPreset ({}, {});

@@ -6,6 +6,7 @@
 #include "core/Preferences.h"
 #include "plugin/EditSession.h"
 #include "plugin/ModulationScheduler.h"
+#include "plugin/SoundChangeGate.h"
 #include "plugin/StandaloneStage.h"
 #include "presets/PresetHost.h"
 #include "presets/PresetStore.h"
@@ -17,7 +18,7 @@
 namespace tinplate
 {
 
-class BlendEngine;
+class SwitchingEngine;
 
 /** The plug-in: owns the parameters, the engine and the modulator state, turns host blocks into
     engine calls and publishes levels for the editor. */
@@ -37,6 +38,11 @@ public:
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
 
+    /** The host's bypass: the input as it came, or, with the aligned dry timing, held back by the reported
+        latency, so that bypassing keeps the timing the host compensates for. */
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlockBypassed;
+
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
@@ -44,7 +50,10 @@ public:
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
-    double getTailLengthSeconds() const override { return 0.0; }
+    /** How long the output can go on after the input stops, for the current mode and settings (its own
+        memory, the latency and the shared chain's ring, with moving dials at their worst); infinite where
+        the mode's feedback can sustain itself. Worked out when asked, from any thread. */
+    double getTailLengthSeconds() const override;
 
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
@@ -98,6 +107,8 @@ public:
     void setTempo (double newTempo) noexcept { preferences.tempo = newTempo; }
     int getInputChannelMode() const noexcept { return preferences.inputChannelMode.load(); }
     void setInputChannelMode (int newMode) noexcept { preferences.inputChannelMode = newMode; }
+    DryTiming getDryTiming() const noexcept { return preferences.dryTiming.load(); }
+    void setDryTiming (DryTiming timing) noexcept { preferences.dryTiming = timing; }
 
     /** The preferences as a unit, as the state saves them; set takes them as given (the theme unclamped). */
     Preferences getPreferences() const noexcept { return preferences.get(); }
@@ -132,8 +143,14 @@ public:
 
     /** Run after a preset or a saved state is applied; the editor refreshes itself from it. */
     std::function<void()> presetAppliedCallback;
+    void presetApplying() override { soundChanges.begin (SoundChangeGate::Kind::preset); }
+    /** Message thread: another whole sound going in outside a preset load (an A/B switch) holds the sound
+        until it is in place, then fades to it, as a preset load does. */
+    void beginWholeSoundChange() noexcept { soundChanges.begin (SoundChangeGate::Kind::preset); }
+    void endWholeSoundChange() noexcept { soundChanges.end(); }
     void presetApplied() override
     {
+        soundChanges.end();
         session.presetApplied();
         if (presetAppliedCallback)
             presetAppliedCallback();
@@ -148,12 +165,17 @@ private:
     void processPluginBlock (juce::AudioBuffer<float>& buffer);
     bool processStandaloneBlock (juce::AudioBuffer<float>& buffer);
     void publishOutputLevel (const juce::AudioBuffer<float>& output) noexcept;
+    void reportLatency (int engineMode);
+    /** Before a block: what the message thread did to the sound, and how late the dry signal is to be. */
+    void beginEngineBlock();
+    int dryDelaySamples() const noexcept;
     static BusesProperties makeBuses();
 
     juce::AudioProcessorValueTreeState parameterState;
     ParameterTable parameterTable;
     PresetStore presets;
-    std::unique_ptr<BlendEngine> engine;
+    std::unique_ptr<SwitchingEngine> engine;
+    SoundChangeGate soundChanges;
     ModulationScheduler scheduler;
 
     juce::AudioBuffer<float> inputScratch;

@@ -20,6 +20,8 @@ const juce::Identifier themeProperty ("theme");
 const juce::Identifier spiceProperty ("spice");
 const juce::Identifier bpmProperty ("bpm");
 const juce::Identifier inputChannelsProperty ("inputChannels");
+const juce::Identifier dryTimingProperty ("dryTiming");
+const char* const alignedDryText = "aligned";
 const juce::Identifier nameProperty ("name");
 
 juce::ValueTree findParam (const juce::ValueTree& tree, const juce::String& paramId)
@@ -71,6 +73,8 @@ void restorePreferences (FerruleAudioProcessor& processor, const juce::ValueTree
     p.tempo = propertyWithin (prefs, bpmProperty, defaults.tempo, Preferences::lowestTempo, Preferences::highestTempo);
     p.inputChannelMode = static_cast<int> (propertyWithin (prefs, inputChannelsProperty, defaults.inputChannelMode, 0.0,
                                                            Preferences::highestInputChannelMode));
+    // Written only when aligned: a state without it (every state before it existed) keeps the classic timing.
+    p.dryTiming = prefs[dryTimingProperty].toString() == alignedDryText ? DryTiming::aligned : DryTiming::classic;
     processor.setPreferences (p);
 }
 
@@ -167,6 +171,9 @@ void PluginState::save (FerruleAudioProcessor& processor, juce::MemoryBlock& des
     prefs.setProperty (spiceProperty, static_cast<double> (p.spice), nullptr);
     prefs.setProperty (bpmProperty, p.tempo, nullptr);
     prefs.setProperty (inputChannelsProperty, p.inputChannelMode, nullptr);
+    // Only when it differs from the classic timing, so every state saved before it existed saves back alike.
+    if (p.dryTiming == DryTiming::aligned)
+        prefs.setProperty (dryTimingProperty, alignedDryText, nullptr);
     tree.appendChild (prefs, nullptr);
 
     juce::ValueTree modeName (modeNameType);

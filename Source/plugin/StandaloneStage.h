@@ -19,9 +19,9 @@ public:
     /** One block's input, as the stage rendered it. */
     struct Input
     {
-        bool runEngine = false;                          // engineInput holds the block's source
+        bool runEngine = false;                           // engineInput holds the block's source
         float inputLevel = 0.0f, secondInputLevel = 0.0f; // peaks for the meters
-        int64_t blockStartCounter = 0;                   // transport sample counter of the first sample
+        int64_t blockStartCounter = 0;                    // transport sample counter of the first sample
         const juce::AudioBuffer<float>* engineInput = nullptr;
     };
 

@@ -9,7 +9,7 @@ namespace tinplate
 {
 namespace
 {
-constexpr const char* kPresetKeys[kNumModulators] = { "Mix",    "Tube",   "Dynamics", "Dial 1",  "Dial 2", "Dial 3",
+constexpr const char* kPresetKeys[kNumModulators] = { "Mix",    "Tube",   "Dynamics", "Dial 1", "Dial 2", "Dial 3",
                                                       "Dial 4", "Dial 5", "Release",  "LowCut", "HiCut",  "Volume" };
 
 constexpr const char* kShapeNames[] = { "Linear", "Curved", "Rhythmic" };
@@ -143,15 +143,18 @@ juce::var writePreset (const PresetHost& host)
         const auto slot = modeDialLayout (mode.engineMode, mode.mathOp, position);
         dialIndices[position] = slot.isEmpty() ? -1 : parameterIndexOf (slot.parameterId);
     }
-    const auto isDial = [&] (int index) { return std::find (std::begin (dialIndices), std::end (dialIndices), index)
-                                                 != std::end (dialIndices); };
+    const auto isDial = [&] (int index) {
+        return std::find (std::begin (dialIndices), std::end (dialIndices), index) != std::end (dialIndices);
+    };
 
     auto* preset = new juce::DynamicObject();
     juce::var result (preset);
     preset->setProperty ("version", 1);
     preset->setProperty ("mode", encodedValue (table.parameter (param::mode), table.raw (param::mode)));
-    preset->setProperty ("modulatorsOn", encodedValue (table.parameter (param::modsEnabled), table.raw (param::modsEnabled)));
-    preset->setProperty ("smoothingShape", kShapeNames[juce::jlimit (0, 2, static_cast<int> (table.raw (param::smoothShape)))]);
+    preset->setProperty ("modulatorsOn",
+                         encodedValue (table.parameter (param::modsEnabled), table.raw (param::modsEnabled)));
+    preset->setProperty ("smoothingShape",
+                         kShapeNames[juce::jlimit (0, 2, static_cast<int> (table.raw (param::smoothShape)))]);
 
     juce::DynamicObject::Ptr groups[4];
     for (auto& group : groups)
@@ -196,6 +199,7 @@ bool applyPreset (PresetHost& host, const juce::var& preset)
     if (preset.getDynamicObject() == nullptr)
         return false;
 
+    host.presetApplying();
     const auto& table = host.getParameterTable();
     auto& mode = table.parameter (param::mode);
     if (preset.hasProperty ("mode"))

@@ -21,6 +21,9 @@ public:
     virtual juce::String getCurrentPresetName() const = 0;
     virtual void setCurrentPreset (const juce::String& id, const juce::String& name) = 0;
 
+    /** Called before a preset's values are put in place, one after the other. */
+    virtual void presetApplying() {}
+
     /** Called after a preset's values are in place (the editor refreshes itself from it). */
     virtual void presetApplied() = 0;
 };

@@ -63,8 +63,7 @@ juce::String derivedId (const juce::String& name, int occurrence, std::set<juce:
 }
 } // namespace
 
-PresetStore::PresetStore (PresetHost& owner, juce::File userFolder)
-    : host (owner), folder (std::move (userFolder))
+PresetStore::PresetStore (PresetHost& owner, juce::File userFolder) : host (owner), folder (std::move (userFolder))
 {
     reload();
 }
@@ -83,9 +82,8 @@ juce::File PresetStore::userFile() const
 
 void PresetStore::reload()
 {
-    factoryRecords = parseRecords (juce::String::fromUTF8 (BinaryData::SystemPresets_json,
-                                                           BinaryData::SystemPresets_jsonSize),
-                                   true);
+    factoryRecords = parseRecords (
+        juce::String::fromUTF8 (BinaryData::SystemPresets_json, BinaryData::SystemPresets_jsonSize), true);
     readUserRecords();
     rebuildCombined();
 }
@@ -108,7 +106,8 @@ void PresetStore::replayUnwrittenChanges()
             userRecords.erase (std::remove_if (userRecords.begin(), userRecords.end(), sameId), userRecords.end());
             continue;
         }
-        if (const auto record = std::find_if (userRecords.begin(), userRecords.end(), sameId); record != userRecords.end())
+        if (const auto record = std::find_if (userRecords.begin(), userRecords.end(), sameId);
+            record != userRecords.end())
             *record = *pending.record;
         else
             userRecords.push_back (*pending.record);
@@ -134,7 +133,10 @@ bool PresetStore::changeUserRecords (const juce::String& id, Change&& change)
     // bounded all the same, so a stuck process cannot hang the host's message thread.
     juce::InterProcessLock lock (lockName);
     const bool locked = lock.enter (3000);
-    const juce::ScopeGuard release { [&] { if (locked) lock.exit(); } };
+    const juce::ScopeGuard release { [&] {
+        if (locked)
+            lock.exit();
+    } };
 
     if (locked)
         readUserRecords();
@@ -148,7 +150,8 @@ bool PresetStore::changeUserRecords (const juce::String& id, Change&& change)
             // the user still sees in the list; the next write that succeeds puts it in the file.
             const auto record = std::find_if (userRecords.begin(), userRecords.end(),
                                               [&] (const PresetRecord& r) { return r.id == id; });
-            unwritten.push_back ({ id, record != userRecords.end() ? std::optional<PresetRecord> (*record) : std::nullopt });
+            unwritten.push_back ({ id, record != userRecords.end() ? std::optional<PresetRecord> (*record)
+                                                                   : std::nullopt });
         }
         else
         {
@@ -273,7 +276,8 @@ bool PresetStore::overwrite (const juce::String& id, const juce::String& name)
         return false;
 
     const bool saved = changeUserRecords (id, [&] (std::vector<PresetRecord>& records) {
-        const auto record = std::find_if (records.begin(), records.end(), [&] (const PresetRecord& r) { return r.id == id; });
+        const auto record = std::find_if (records.begin(), records.end(),
+                                          [&] (const PresetRecord& r) { return r.id == id; });
         if (record == records.end())
             return false;
         record->name = trimmed;
@@ -292,7 +296,8 @@ bool PresetStore::remove (const juce::String& id)
 
     const bool removed = changeUserRecords (id, [&] (std::vector<PresetRecord>& records) {
         const auto before = records.size();
-        records.erase (std::remove_if (records.begin(), records.end(), [&] (const PresetRecord& r) { return r.id == id; }),
+        records.erase (std::remove_if (records.begin(), records.end(),
+                                       [&] (const PresetRecord& r) { return r.id == id; }),
                        records.end());
         return records.size() != before;
     });

@@ -28,8 +28,8 @@ juce::AudioBuffer<float> resampleBuffer (const juce::AudioBuffer<float>& buffer,
             input.setSample (ch, length + i, buffer.getSample (ch, i % length));
 
         juce::WindowedSincInterpolator interpolator;
-        interpolator.process (ratio, input.getReadPointer (ch), scratch.data(), outLength + skip,
-                              input.getNumSamples(), 0);
+        interpolator.process (ratio, input.getReadPointer (ch), scratch.data(), outLength + skip, input.getNumSamples(),
+                              0);
         output.copyFrom (ch, 0, scratch.data() + skip, outLength);
     }
     return output;

@@ -98,8 +98,8 @@ void AudioTabComponent::rescan()
     scanned = true;
     if (! folder.isDirectory())
         return;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, formatManager.getWildcardForAllFormats(),
-                                                            juce::File::findFiles))
+    for (const auto& entry :
+         juce::RangedDirectoryIterator (folder, false, formatManager.getWildcardForAllFormats(), juce::File::findFiles))
         fileList.add (entry.getFile());
     std::sort (fileList.begin(), fileList.end(),
                [] (const juce::File& a, const juce::File& b) { return a.getFullPathName() < b.getFullPathName(); });
@@ -145,7 +145,8 @@ bool AudioTabComponent::loadFile (const juce::File& file)
     std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
     if (reader == nullptr)
     {
-        showStatus ("Cannot read \"" + file.getFileName() + "\": it is not a " + formatNames (formatManager) + " file.");
+        showStatus ("Cannot read \"" + file.getFileName() + "\": it is not a " + formatNames (formatManager)
+                    + " file.");
         return false;
     }
     if (reader->lengthInSamples > std::numeric_limits<int>::max())

@@ -6,9 +6,7 @@
 namespace tinplate
 {
 
-AuditionStage::AuditionStage (FerruleAudioProcessor& p) : processor (p)
-{
-}
+AuditionStage::AuditionStage (FerruleAudioProcessor& p) : processor (p) {}
 
 AuditionStage& AuditionStage::attachTo (FerruleAudioProcessor& processor)
 {

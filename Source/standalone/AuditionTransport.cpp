@@ -121,8 +121,8 @@ AuditionTransport::BlockResult AuditionTransport::render (juce::AudioBuffer<floa
 }
 
 AuditionTransport::BlockResult AuditionTransport::renderDry (juce::AudioBuffer<float>& output,
-                                                              const juce::AudioBuffer<float>& buffer,
-                                                              int currentMode) noexcept
+                                                             const juce::AudioBuffer<float>& buffer,
+                                                             int currentMode) noexcept
 {
     const int n = output.getNumSamples();
     const int length = buffer.getNumSamples();

@@ -14,7 +14,13 @@ namespace tinplate
 class AuditionTransport
 {
 public:
-    enum Mode : int { stopped = 0, processed = 1, sourceDry = 2, secondDry = 3 };
+    enum Mode : int
+    {
+        stopped = 0,
+        processed = 1,
+        sourceDry = 2,
+        secondDry = 3
+    };
 
     /** What one audio block did. */
     struct BlockResult
@@ -51,7 +57,8 @@ public:
 
 private:
     void stop() noexcept;
-    BlockResult renderDry (juce::AudioBuffer<float>& output, const juce::AudioBuffer<float>& source, int currentMode) noexcept;
+    BlockResult renderDry (juce::AudioBuffer<float>& output, const juce::AudioBuffer<float>& source,
+                           int currentMode) noexcept;
     BlockResult renderProcessed (juce::AudioBuffer<float>& output) noexcept;
 
     juce::SpinLock lock;

@@ -23,9 +23,9 @@ struct CaptureBuffer
     int written() const noexcept { return writePosition.load(); }
 
     juce::AudioBuffer<float> audio;
-    const int64_t startStamp;           // transport sample counter when recording began
+    const int64_t startStamp; // transport sample counter when recording began
     std::atomic<int> writePosition { 0 };
-    int64_t lastStamp = -1;             // counter of the last block taken (audio thread)
+    int64_t lastStamp = -1; // counter of the last block taken (audio thread)
 };
 
 /** Appends a block to the capture buffer. counter is the transport sample counter after the block; a

@@ -31,7 +31,8 @@ juce::Result save (const PresetHost& host, const juce::File& file, const juce::S
             object->setProperty (member.name, member.value);
 
     if (! replaceFileAtomically (file, juce::JSON::toString (sound) + "\n"))
-        return juce::Result::fail ("Cannot write " + quoted (file) + " in " + file.getParentDirectory().getFullPathName()
+        return juce::Result::fail ("Cannot write " + quoted (file) + " in "
+                                   + file.getParentDirectory().getFullPathName()
                                    + ": the folder is missing or not writable.");
     return juce::Result::ok();
 }

@@ -15,8 +15,7 @@ juce::AudioFormatManager& registered (juce::AudioFormatManager& formats)
 
 StandaloneChrome::StandaloneChrome (juce::Component& panel)
     : firstTab (registered (formats), AudioTabComponent::defaultSampleFolder()),
-      secondTab (formats, AudioTabComponent::defaultSampleFolder()),
-      frame (panel)
+      secondTab (formats, AudioTabComponent::defaultSampleFolder()), frame (panel)
 {
     const juce::Colour tabColour (0xFF323E44);
     tabs.addTab ("Blend", tabColour, &frame, false);
@@ -37,7 +36,8 @@ StandaloneChrome::StandaloneChrome (juce::Component& panel)
     tourLabel.setTitle ("Tour");
     tourLabel.setDescription ("Names the drop-down beside it: the tour the Demo button plays.");
     demoSelector.setTitle ("Demo tour");
-    demoSelector.setDescription ("Chooses the scripted tour the Demo button plays (the loop is chosen on the Audio tab).");
+    demoSelector.setDescription (
+        "Chooses the scripted tour the Demo button plays (the loop is chosen on the Audio tab).");
     demoSelector.setTooltip ("Picks the tour that Demo plays (not the loop: that is on the Audio tab).");
     demo.setTitle ("Demo");
     demo.setDescription ("Plays the chosen tour: presets and control moves in time with the loop.");

@@ -71,8 +71,8 @@ void StandaloneEditor::buildChrome()
     // The panel sits inside the dark chrome's tabs but keeps the chosen scheme.
     content.setLookAndFeel (&mainLook());
     for (auto* c : std::initializer_list<juce::Component*> { &chrome->play, &chrome->loop, &chrome->viewLabel,
-                                                             &chrome->screenKind, &chrome->tourLabel, &chrome->demoSelector, &chrome->demo,
-                                                             &chrome->tabs })
+                                                             &chrome->screenKind, &chrome->tourLabel,
+                                                             &chrome->demoSelector, &chrome->demo, &chrome->tabs })
         addAndMakeVisible (c);
 
     setDemoNames (demoController().tourNames());
@@ -217,12 +217,16 @@ bool StandaloneEditor::transportStopped() const
 void StandaloneEditor::refreshFrame()
 {
     const int mode = stage.getTransportMode();
-    const auto fraction = [] (int position, int length) { return length > 0 ? (double) position / (double) length : 0.0; };
+    const auto fraction = [] (int position, int length) {
+        return length > 0 ? (double) position / (double) length : 0.0;
+    };
     const int position = stage.transport().getPosition();
     const double sourceFraction = fraction (position, stage.transport().sourceLength());
     const double secondFraction = fraction (position, stage.transport().secondLength());
-    chrome->firstTab.setPosition (mode == AuditionTransport::processed || mode == AuditionTransport::sourceDry ? sourceFraction : 0.0);
-    chrome->secondTab.setPosition (mode == AuditionTransport::processed ? sourceFraction
+    chrome->firstTab.setPosition (mode == AuditionTransport::processed || mode == AuditionTransport::sourceDry
+                                      ? sourceFraction
+                                      : 0.0);
+    chrome->secondTab.setPosition (mode == AuditionTransport::processed   ? sourceFraction
                                    : mode == AuditionTransport::secondDry ? secondFraction
                                                                           : 0.0);
     if (mode == AuditionTransport::stopped)

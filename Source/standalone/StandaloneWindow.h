@@ -13,8 +13,7 @@ class PreferenceKeeper;
 
 /** The standalone application's window: JUCE's standalone window, with the Options menu's sound items
     saving and loading sound files, and the window's preferences kept in the settings file. */
-class StandaloneWindow : public juce::StandaloneFilterWindow,
-                         private juce::ChangeListener
+class StandaloneWindow : public juce::StandaloneFilterWindow, private juce::ChangeListener
 {
 public:
     /** settings holds the audio device setup and the preferences; remember is false for unattended
@@ -29,7 +28,13 @@ public:
     static void prepareView (const juce::PropertySet& settings);
 
     /** The Options menu's items. */
-    enum MenuItem { audioSettings = 1, saveSound, loadSound, resetSound };
+    enum MenuItem
+    {
+        audioSettings = 1,
+        saveSound,
+        loadSound,
+        resetSound
+    };
 
 private:
     void buttonClicked (juce::Button*) override; // the Options button

@@ -5,8 +5,7 @@
 namespace tinplate
 {
 
-WaveformDisplayComponent::WaveformDisplayComponent (juce::AudioFormatManager& formats)
-    : thumbnail (512, formats, cache)
+WaveformDisplayComponent::WaveformDisplayComponent (juce::AudioFormatManager& formats) : thumbnail (512, formats, cache)
 {
 }
 

@@ -277,6 +277,7 @@ int main (int argc, char** argv)
     testPresetAndState (juce::File (argv[1]).getFullPathName());
     testEditor (juce::File (argv[1]).getFullPathName());
     host::testConformance (juce::File (argv[1]).getFullPathName());
+    host::testTiming (juce::File (argv[1]).getFullPathName());
     juce::StringArray ids;
     for (const auto& line : expected)
         ids.add (line.upToFirstOccurrenceOf ("\t", false, false));

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Every lower layer reaches its own headers and those below it, and no header of a layer above:
-# preprocesses one include of each kind with the layer's own include paths.
+# Every lower layer, and the engine's tests, reach their own headers and those below them, and no header
+# of a layer above: preprocesses one include of each kind with the target's own include paths.
 # Usage: check_layers.sh COMPILER LAYER "ITS OWN HEADER" "HEADERS ABOVE..." -- COMPILER_FLAGS...
 set -uo pipefail
 compiler="$1"; layer="$2"; own="$3"; above="$4"; shift 4

@@ -53,7 +53,7 @@ void fill (juce::AudioBuffer<float>& buffer, int& phase, bool badSamples)
 
 /** Processes every block size from 1 to the prepared maximum under the guard. */
 tinplate::test::RealtimeCounts processAllBlockSizes (FerruleAudioProcessor& processor, PlayingHead& head,
-                                                    bool badSamples = false)
+                                                     bool badSamples = false)
 {
     juce::AudioBuffer<float> buffer (2, kMaxBlock);
     juce::MidiBuffer midi;
@@ -120,12 +120,10 @@ TEST_P (ProcessBlockRealtime, NoAllocationLockOrFileAccessAtAnyBlockSize)
     processor.setPlayHead (nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P (EveryMode, ProcessBlockRealtime, ::testing::Range (0, tinplate::kNumRegistryModes),
-                          [] (const auto& testInfo) {
-                              return juce::String (tinplate::kBlendModeRegistry[testInfo.param].name)
-                                  .removeCharacters (" ")
-                                  .toStdString();
-                          });
+INSTANTIATE_TEST_SUITE_P (
+    EveryMode, ProcessBlockRealtime, ::testing::Range (0, tinplate::kNumRegistryModes), [] (const auto& testInfo) {
+        return juce::String (tinplate::kBlendModeRegistry[testInfo.param].name).removeCharacters (" ").toStdString();
+    });
 
 TEST (RealtimeGuard, CountsWhatItGuards)
 {
@@ -152,4 +150,56 @@ TEST (ProcessBlockRealtime, EmptyBlockResetsWithoutAllocating)
     const auto counts = tinplate::test::disarmRealtimeGuard();
     EXPECT_EQ (counts.allocations, 0u);
     EXPECT_EQ (processor.getOutputLevel(), 0.0f);
+}
+
+TEST (ProcessBlockRealtime, AlignedDryModeSwitchesPresetLoadsAndBypassNeitherAllocateNorLock)
+{
+    // Every mode in turn (so the latency, and with it the aligned dry delay, moves between 0, 25 ms and
+    // every frame size) with a preset load now and then, each change faded over blocks of every size,
+    // with bad samples among them, and the host's bypass in between.
+    FerruleAudioProcessor processor;
+    PlayingHead head;
+    processor.setPlayHead (&head);
+    processor.setDryTiming (tinplate::DryTiming::aligned);
+    processor.setRateAndBufferSizeDetails (kSampleRate, kMaxBlock);
+    processor.prepareToPlay (kSampleRate, kMaxBlock);
+
+    juce::AudioBuffer<float> buffer (2, kMaxBlock);
+    juce::MidiBuffer midi;
+    int phase = 0, blockSize = 1;
+    tinplate::test::RealtimeCounts total;
+    double tail = 0.0;
+    for (int step = 0; step < 3 * tinplate::kNumRegistryModes; ++step)
+    {
+        // The message thread's part, outside the guard.
+        setParameter (processor, tinplate::id::mode, (float) (step % tinplate::kNumRegistryModes));
+        setParameter (processor, tinplate::id::resolution, (float) (3 + step % 10));
+        if (step % 5 == 4)
+            processor.presetStore().load (step % processor.presetStore().factoryCount());
+        if (step % 7 == 6)
+            processor.setDryTiming (step % 2 == 0 ? tinplate::DryTiming::classic : tinplate::DryTiming::aligned);
+
+        for (int b = 0; b < 6; ++b)
+        {
+            blockSize = blockSize % kMaxBlock + 37;
+            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, 0, std::min (blockSize, kMaxBlock));
+            fill (block, phase, step % 3 == 0);
+            tinplate::test::armRealtimeGuard();
+            if (step % 4 == 3 && b == 0)
+                processor.processBlockBypassed (block, midi);
+            else
+                processor.processBlock (block, midi);
+            tail = processor.getTailLengthSeconds();
+            const auto counts = tinplate::test::disarmRealtimeGuard();
+            total.allocations += counts.allocations;
+            total.locks += counts.locks;
+            total.fileOpens += counts.fileOpens;
+            head.position += block.getNumSamples() / kSampleRate * 2.0;
+        }
+    }
+    EXPECT_GT (tail, 0.0);
+    EXPECT_EQ (total.allocations, 0u);
+    EXPECT_EQ (total.locks, 0u);
+    EXPECT_EQ (total.fileOpens, 0u);
+    processor.setPlayHead (nullptr);
 }

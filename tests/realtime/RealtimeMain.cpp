@@ -51,8 +51,14 @@ RealtimeCounts disarmRealtimeGuard() noexcept
 }
 } // namespace tinplate::test
 
-void* operator new (std::size_t size) { return countedAllocate (size); }
-void* operator new[] (std::size_t size) { return countedAllocate (size); }
+void* operator new (std::size_t size)
+{
+    return countedAllocate (size);
+}
+void* operator new[] (std::size_t size)
+{
+    return countedAllocate (size);
+}
 void* operator new (std::size_t size, const std::nothrow_t&) noexcept
 {
     if (armed)
@@ -65,10 +71,22 @@ void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
         ++counts.allocations;
     return std::malloc (size == 0 ? 1 : size);
 }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
 
 extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
 {

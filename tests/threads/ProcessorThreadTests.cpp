@@ -143,7 +143,9 @@ TEST (ProcessorThreads, StateParametersAndPresetsChangeWhileAudioRuns)
                 break;
             }
             case 2: processor.presetStore().load (random.nextInt (processor.presetStore().factoryCount())); break;
-            case 3: processor.setStep (random.nextInt (12), random.nextInt (16), random.nextFloat() * 2.0f - 1.0f); break;
+            case 3:
+                processor.setStep (random.nextInt (12), random.nextInt (16), random.nextFloat() * 2.0f - 1.0f);
+                break;
             default:
                 for (int k = 0; k < 20; ++k)
                     parameters[random.nextInt (parameters.size())]->setValueNotifyingHost (random.nextFloat());

@@ -126,7 +126,10 @@ Stereo makeDrums()
     return out;
 }
 
-double midiToHz (int note) { return 440.0 * std::pow (2.0, (note - 69) / 12.0); }
+double midiToHz (int note)
+{
+    return 440.0 * std::pow (2.0, (note - 69) / 12.0);
+}
 
 /** A soft detuned-saw pad voice with a gentle low-pass and a slow attack. */
 void padNote (Stereo& out, int start, int length, int note, float gain, float pan)
@@ -211,8 +214,14 @@ void normalise (Stereo& s, float peakTarget)
     }
 }
 
-void put16 (std::FILE* f, uint16_t v) { std::fputc (v & 0xff, f), std::fputc (v >> 8, f); }
-void put32 (std::FILE* f, uint32_t v) { put16 (f, (uint16_t) (v & 0xffff)), put16 (f, (uint16_t) (v >> 16)); }
+void put16 (std::FILE* f, uint16_t v)
+{
+    std::fputc (v & 0xff, f), std::fputc (v >> 8, f);
+}
+void put32 (std::FILE* f, uint32_t v)
+{
+    put16 (f, (uint16_t) (v & 0xffff)), put16 (f, (uint16_t) (v >> 16));
+}
 
 bool writeWav (const std::string& path, const Stereo& s)
 {

@@ -32,7 +32,8 @@ int renderEditors (const juce::File& dir)
         setScreenKind (kind);
         for (int scheme = 0; scheme < 4; ++scheme)
         {
-            const auto file = dir.getChildFile (juce::String ("editor-") + kindFile (kind) + "-" + kSchemeFiles[scheme] + ".png");
+            const auto file = dir.getChildFile (juce::String ("editor-") + kindFile (kind) + "-" + kSchemeFiles[scheme]
+                                                + ".png");
             if (writePng (editorSnapshot (scheme), file))
                 ++written;
         }
@@ -52,8 +53,8 @@ public:
         lookAndFeel.setSkin (FR::SkeuomorphicSkin::acquire());
         setLookAndFeel (&lookAndFeel);
 
-        const char* const captions[] = { "Flat", "Flat + ring", "Narrow ring", "Image knob", "Image + ring",
-                                         "Compact", "Cream", "Metallic" };
+        const char* const captions[] = { "Flat",         "Flat + ring", "Narrow ring", "Image knob",
+                                         "Image + ring", "Compact",     "Cream",       "Metallic" };
         for (int i = 0; i < 8; ++i)
         {
             auto* knob = knobs.add (new juce::Slider (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox));
@@ -81,15 +82,9 @@ public:
         setSize (8 * 96 + 16, 140);
     }
 
-    ~KnobSheet() override
-    {
-        setLookAndFeel (nullptr);
-    }
+    ~KnobSheet() override { setLookAndFeel (nullptr); }
 
-    void paint (juce::Graphics& g) override
-    {
-        g.fillAll (lookAndFeel.scheme().colour (1));
-    }
+    void paint (juce::Graphics& g) override { g.fillAll (lookAndFeel.scheme().colour (1)); }
 
     void resized() override
     {
@@ -110,13 +105,13 @@ private:
 class WidgetSheet : public juce::Component
 {
 public:
-    WidgetSheet (const FR::Scheme& s, juce::AudioFormatManager& formats)
-        : waveform (formats), emptyWaveform (formats)
+    WidgetSheet (const FR::Scheme& s, juce::AudioFormatManager& formats) : waveform (formats), emptyWaveform (formats)
     {
         main.setScheme (s);
         FR::applyScheme (main, s);
-        for (auto* lf : { static_cast<juce::LookAndFeel_V4*> (&arrows), static_cast<juce::LookAndFeel_V4*> (&gear),
-                          static_cast<juce::LookAndFeel_V4*> (&rounded), static_cast<juce::LookAndFeel_V4*> (&noArrow) })
+        for (auto* lf :
+             { static_cast<juce::LookAndFeel_V4*> (&arrows), static_cast<juce::LookAndFeel_V4*> (&gear),
+               static_cast<juce::LookAndFeel_V4*> (&rounded), static_cast<juce::LookAndFeel_V4*> (&noArrow) })
             FR::applyScheme (*lf, s);
         arrows.setScheme (s);
         gear.setScheme (s);
@@ -168,7 +163,8 @@ public:
         juce::AudioBuffer<float> buffer (2, 44100);
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < buffer.getNumSamples(); ++i)
-                buffer.setSample (ch, i, (float) (std::sin (i * 0.05 + ch) * std::exp (-3.0 * (i % 11025) / 11025.0) * 0.9));
+                buffer.setSample (ch, i,
+                                  (float) (std::sin (i * 0.05 + ch) * std::exp (-3.0 * (i % 11025) / 11025.0) * 0.9));
         waveform.setBuffer (buffer, 44100.0);
         waveform.setPosition (0.4);
         addAndMakeVisible (waveform);
@@ -183,10 +179,7 @@ public:
         setLookAndFeel (nullptr);
     }
 
-    void paint (juce::Graphics& g) override
-    {
-        g.fillAll (main.scheme().colour (1));
-    }
+    void paint (juce::Graphics& g) override { g.fillAll (main.scheme().colour (1)); }
 
     void resized() override
     {
@@ -238,7 +231,8 @@ public:
         dropdown = std::make_unique<DropdownPanel> (s, items, 36, juce::Justification::centredLeft, true);
         addAndMakeVisible (*dropdown);
 
-        dialog = std::make_unique<InlineDialog> (s, "Save preset", "Give the preset a name. It is saved in your user bank.");
+        dialog = std::make_unique<InlineDialog> (s, "Save preset",
+                                                 "Give the preset a name. It is saved in your user bank.");
         dialog->addField ("name", "Name", "Dusty Tape");
         dialog->addButton ("Save", 1);
         dialog->addButton ("Cancel", 0);
@@ -284,9 +278,12 @@ int renderWidgets (const juce::File& dir)
         KnobSheet knobs (s);
         WidgetSheet widgets (s, formats);
         PopupSheet popups (s);
-        written += writePng (snapshot (knobs, 2.0f), dir.getChildFile (juce::String ("knobs-") + kSchemeFiles[scheme] + ".png"));
-        written += writePng (snapshot (widgets), dir.getChildFile (juce::String ("widgets-") + kSchemeFiles[scheme] + ".png"));
-        written += writePng (snapshot (popups), dir.getChildFile (juce::String ("popups-") + kSchemeFiles[scheme] + ".png"));
+        written += writePng (snapshot (knobs, 2.0f),
+                             dir.getChildFile (juce::String ("knobs-") + kSchemeFiles[scheme] + ".png"));
+        written += writePng (snapshot (widgets),
+                             dir.getChildFile (juce::String ("widgets-") + kSchemeFiles[scheme] + ".png"));
+        written += writePng (snapshot (popups),
+                             dir.getChildFile (juce::String ("popups-") + kSchemeFiles[scheme] + ".png"));
     }
     return written;
 }

@@ -40,7 +40,8 @@ juce::Image editorSnapshot (int scheme, float size)
     processor.setTheme (scheme);
     FerrulePluginEditor editor (processor);
     if (size != 1.0f)
-        editor.setSize (juce::roundToInt ((float) editor.getWidth() * size), juce::roundToInt ((float) editor.getHeight() * size));
+        editor.setSize (juce::roundToInt ((float) editor.getWidth() * size),
+                        juce::roundToInt ((float) editor.getHeight() * size));
     juce::AudioProcessor::TrackProperties track;
     track.name = "Bass DI";
     processor.updateTrackProperties (track);
@@ -56,10 +57,10 @@ const char* kindFile (ScreenKind kind)
 {
     switch (kind)
     {
-        case ScreenKind::tablet:         return "tablet";
+        case ScreenKind::tablet: return "tablet";
         case ScreenKind::phoneLandscape: return "phone-landscape";
-        case ScreenKind::phonePortrait:  return "phone-portrait";
-        case ScreenKind::desktop:        break;
+        case ScreenKind::phonePortrait: return "phone-portrait";
+        case ScreenKind::desktop: break;
     }
     return "desktop";
 }

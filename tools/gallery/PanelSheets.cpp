@@ -86,7 +86,8 @@ int renderScenes (const juce::File& dir)
             if (scene.openModeList)
                 panel.modeControls().modeSelector().showPopup();
             else if (scene.hoverEditor)
-                panel.showStatus (stepMessage (4, processor.getStep (scene.shownModulator, 4), scene.shownModulator == 0), 60);
+                panel.showStatus (
+                    stepMessage (4, processor.getStep (scene.shownModulator, 4), scene.shownModulator == 0), 60);
 
             const auto file = dir.getChildFile (juce::String (scene.file) + "-" + kSchemeFiles[scheme] + ".png");
             written += writePng (snapshot (editor), file) ? 1 : 0;
@@ -104,7 +105,8 @@ int renderStepViews (const juce::File& dir)
         processor.setTheme (scheme);
         setRaw (processor, id::modsEnabled, 1.0f);
         StepPattern steps {};
-        const float values[] = { 1.0f, 0.6f, 0.25f, 0.0f, -0.3f, -0.7f, -1.0f, -0.45f, 0.1f, 0.5f, 0.85f, 0.4f, -0.2f, 0.0f, 0.7f, -0.9f };
+        const float values[] = { 1.0f, 0.6f, 0.25f, 0.0f, -0.3f, -0.7f, -1.0f, -0.45f,
+                                 0.1f, 0.5f, 0.85f, 0.4f, -0.2f, 0.0f,  0.7f,  -0.9f };
         for (size_t i = 0; i < 16; ++i)
             steps[i] = values[i];
         runModulator (processor, 5, steps, 0.47, 100.0f);
@@ -122,7 +124,10 @@ int renderStepViews (const juce::File& dir)
         const auto box = panel.currentLayout().section (PanelSection::modulator).expanded (4);
         const auto statusRow = panel.currentLayout().section (PanelSection::statusRow);
         const auto area = box.getUnion (statusRow).getUnion (panel.currentLayout().dialKnobs[2]) * 2;
-        written += writePng (full.getClippedImage (area), dir.getChildFile (juce::String ("stepview-") + kSchemeFiles[scheme] + ".png")) ? 1 : 0;
+        written += writePng (full.getClippedImage (area),
+                             dir.getChildFile (juce::String ("stepview-") + kSchemeFiles[scheme] + ".png"))
+                       ? 1
+                       : 0;
     }
     return written;
 }

@@ -72,14 +72,16 @@ int renderReviewSheets (const juce::File& dir)
         mods.selectModulator (1);
         const auto stepper = mods.rateControl().getBounds().getUnion (mods.rateLabelControl().getBounds());
         const auto area = stepper.expanded (8);
-        written += writePng (snapshot (editor, 2.0f).getClippedImage (area * 2), pictureFile (dir, "review-rate", scheme))
+        written += writePng (snapshot (editor, 2.0f).getClippedImage (area * 2),
+                             pictureFile (dir, "review-rate", scheme))
                        ? 1
                        : 0;
 
         // The top bar with the settings page open: "Back" in place of the gear, twice the size.
         panel.setSettingsOpen (true);
         const auto top = panel.currentLayout().settings.getUnion (panel.currentLayout().spiceLabel).expanded (8, 10);
-        written += writePng (snapshot (editor, 2.0f).getClippedImage (top * 2), pictureFile (dir, "review-back", scheme))
+        written += writePng (snapshot (editor, 2.0f).getClippedImage (top * 2),
+                             pictureFile (dir, "review-back", scheme))
                        ? 1
                        : 0;
     }

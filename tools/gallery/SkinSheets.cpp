@@ -43,7 +43,8 @@ int renderSkinnedEditors (const juce::File& dir)
         {
             auto image = editorSnapshot (scheme, size);
             if (scheme != 1)
-                written += writePng (image, dir.getChildFile (juce::String ("skin-") + kSchemeFiles[scheme] + "-" + stem + ".png"));
+                written += writePng (image, dir.getChildFile (juce::String ("skin-") + kSchemeFiles[scheme] + "-" + stem
+                                                              + ".png"));
             row.push_back (image);
         }
         if (size == 1.0f)
@@ -52,7 +53,8 @@ int renderSkinnedEditors (const juce::File& dir)
     for (auto kind : { ScreenKind::phoneLandscape, ScreenKind::phonePortrait })
     {
         setScreenKind (kind);
-        written += writePng (besideEachOther ({ editorSnapshot (0, 1.0f), editorSnapshot (2, 1.0f), editorSnapshot (3, 1.0f) }),
+        written += writePng (besideEachOther ({ editorSnapshot (0, 1.0f), editorSnapshot (2, 1.0f),
+                                                editorSnapshot (3, 1.0f) }),
                              dir.getChildFile (juce::String ("skin-") + kindFile (kind) + ".png"));
     }
     setScreenKind (ScreenKind::desktop);
@@ -81,7 +83,8 @@ public:
         };
 
         // Knobs, as the panel sizes them, with their pointers at 40 %.
-        const float angle = 7.0f * juce::MathConstants<float>::pi / 6.0f + 0.4f * 5.0f * juce::MathConstants<float>::pi / 3.0f;
+        const float angle = 7.0f * juce::MathConstants<float>::pi / 6.0f
+                            + 0.4f * 5.0f * juce::MathConstants<float>::pi / 3.0f;
         float x = 10;
         const int dials = scheme.style == 2 ? 6 : 1;
         for (int i = 0; i < dials; ++i)
@@ -92,7 +95,8 @@ public:
                 skin.drawGlowDot (g, c, 30.75f, angle, scheme.pointerColour());
             else
                 pointerLine (g, c, 31.9f, angle);
-            caption (scheme.style == 2 ? juce::String (i < 3 ? "gold " : "copper ") + juce::String (i % 3 + 1) : "knob", x, (float) y + 72, 72);
+            caption (scheme.style == 2 ? juce::String (i < 3 ? "gold " : "copper ") + juce::String (i % 3 + 1) : "knob",
+                     x, (float) y + 72, 72);
             x += 80;
         }
         skin.drawCompactKnob (g, { x + 18, (float) y + 16, 36, 36 });
@@ -163,15 +167,29 @@ private:
             const char* name;
             int w, h;
         };
-        const Art arts[] = { { "clear_png", 58, 26 }, { "flip_png", 58, 26 }, { "shape_png", 58, 26 },
-                             { "random_png", 64, 26 }, { "random_png2", 62, 24 }, { "sync_png", 58, 26 },
-                             { "free_png", 58, 26 }, { "shift_left_png", 26, 29 }, { "shift_right_png", 26, 29 },
-                             { "target_previous_png", 26, 29 }, { "target_next_png", 26, 29 }, { "minus_png", 26, 29 },
-                             { "plus_png", 26, 29 }, { "modulator_on_red_lit_png", 43, 29 },
-                             { "modulator_on_red_unlit_png", 43, 29 }, { "modulator_on_cream_lit_png", 42, 29 },
-                             { "modulator_on_cream_unlit_png", 42, 29 }, { "mode_previous_png", 24, 24 },
-                             { "mode_next_png", 24, 24 }, { "preset_previous_png", 24, 24 },
-                             { "preset_next_png", 24, 24 }, { "save_png", 43, 24 }, { "edit_png", 43, 24 },
+        const Art arts[] = { { "clear_png", 58, 26 },
+                             { "flip_png", 58, 26 },
+                             { "shape_png", 58, 26 },
+                             { "random_png", 64, 26 },
+                             { "random_png2", 62, 24 },
+                             { "sync_png", 58, 26 },
+                             { "free_png", 58, 26 },
+                             { "shift_left_png", 26, 29 },
+                             { "shift_right_png", 26, 29 },
+                             { "target_previous_png", 26, 29 },
+                             { "target_next_png", 26, 29 },
+                             { "minus_png", 26, 29 },
+                             { "plus_png", 26, 29 },
+                             { "modulator_on_red_lit_png", 43, 29 },
+                             { "modulator_on_red_unlit_png", 43, 29 },
+                             { "modulator_on_cream_lit_png", 42, 29 },
+                             { "modulator_on_cream_unlit_png", 42, 29 },
+                             { "mode_previous_png", 24, 24 },
+                             { "mode_next_png", 24, 24 },
+                             { "preset_previous_png", 24, 24 },
+                             { "preset_next_png", 24, 24 },
+                             { "save_png", 43, 24 },
+                             { "edit_png", 43, 24 },
                              { "settings_png", 25, 24 } };
         float x = 10;
         for (const auto& art : arts)
@@ -190,7 +208,8 @@ private:
                 g.setOrigin (juce::roundToInt (x), y + state * (art.h + 2));
                 skin.drawButtonArt (g, button, scheme, false, state == 1);
             }
-            caption (juce::String (art.name).dropLastCharacters (4), x - 6, (float) y + 2 * art.h + 3, (float) art.w + 12);
+            caption (juce::String (art.name).dropLastCharacters (4), x - 6, (float) y + 2 * art.h + 3,
+                     (float) art.w + 12);
             x += (float) juce::jmax (art.w, 62) + 10;
         }
     }
@@ -219,7 +238,8 @@ int renderSkinPieces (const juce::File& dir)
     for (int scheme : { 2, 3 })
     {
         SkinPieces pieces (FR::schemeForIndex (scheme));
-        written += writePng (snapshot (pieces, 2.0f), dir.getChildFile (juce::String ("skin-pieces-") + kSchemeFiles[scheme] + ".png"));
+        written += writePng (snapshot (pieces, 2.0f),
+                             dir.getChildFile (juce::String ("skin-pieces-") + kSchemeFiles[scheme] + ".png"));
     }
     return written;
 }

@@ -130,7 +130,8 @@ std::optional<juce::String> runPresetReport (const RenderOptions& options, juce:
             modeName = record.preset["mode"].toString();
 
             RenderResult result;
-            const auto output = renderBuffer (processor, loop.audio, loop.sampleRate, options.blockSize, options.bpm, result);
+            const auto output = renderBuffer (processor, loop.audio, loop.sampleRate, options.blockSize, options.bpm,
+                                              result);
             const double loopSquares = sumOfSquares (output);
             squares += loopSquares;
             drySquares += loop.drySquares;

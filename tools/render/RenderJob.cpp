@@ -37,7 +37,10 @@ private:
     int64_t samplePosition = 0;
 };
 
-float toDb (double gain) { return gain > 0.0 ? (float) (20.0 * std::log10 (gain)) : -200.0f; }
+float toDb (double gain)
+{
+    return gain > 0.0 ? (float) (20.0 * std::log10 (gain)) : -200.0f;
+}
 
 /** CPU time of the calling thread: a render's speed stays meaningful while other renders share the cores. */
 double threadCpuSeconds() noexcept
@@ -287,8 +290,8 @@ std::optional<juce::String> writeWav (const juce::File& file, const juce::AudioB
     auto stream = file.createOutputStream();
     if (stream == nullptr || stream->failedToOpen())
         return juce::String ("cannot open");
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (stream.get(), sampleRate, (unsigned int) buffer.getNumChannels(), (int) bitsPerSample, {}, 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (
+        stream.get(), sampleRate, (unsigned int) buffer.getNumChannels(), (int) bitsPerSample, {}, 0));
     if (writer == nullptr)
         return juce::String ("cannot create a WAV writer");
     stream.release(); // the writer owns the stream now

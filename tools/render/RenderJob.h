@@ -18,8 +18,8 @@ struct RenderResult
     double realTimeFactor = 0.0; // seconds of audio per CPU second of the rendering thread
     double audioSeconds = 0.0;
     int latencySamples = 0;
-    double tailSeconds = 0.0;  // rendered past the end of the input
-    bool tailCapped = false;   // --tail auto stopped at its cap before the output fell quiet
+    double tailSeconds = 0.0;   // rendered past the end of the input
+    bool tailCapped = false;    // --tail auto stopped at its cap before the output fell quiet
     int64_t clippedSamples = 0; // samples beyond full scale in an integer output file
     unsigned int outputBits = 0;
 };

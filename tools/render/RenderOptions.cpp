@@ -5,7 +5,7 @@ namespace tinplate::render
 namespace
 {
 #ifndef TINPLATE_VERSION
- #define TINPLATE_VERSION JucePlugin_VersionString
+#define TINPLATE_VERSION JucePlugin_VersionString
 #endif
 
 constexpr const char* kTool = "tinplate-render";
@@ -167,8 +167,7 @@ const std::vector<OptionSpec> kOptions = {
           return std::nullopt;
       } },
     { "--list-params", nullptr, nullptr,
-      "Lists every parameter (ID, name, range, default, whether hosts automate it) and exits.", "--list-params",
-      false,
+      "Lists every parameter (ID, name, range, default, whether hosts automate it) and exits.", "--list-params", false,
       [] (RenderOptions& o, const juce::String&) -> std::optional<juce::String> {
           o.listParams = true;
           return std::nullopt;
@@ -265,7 +264,10 @@ juce::String roff (const juce::String& text)
 }
 } // namespace
 
-const std::vector<OptionSpec>& optionTable() { return kOptions; }
+const std::vector<OptionSpec>& optionTable()
+{
+    return kOptions;
+}
 
 std::optional<juce::String> parseOptions (const juce::StringArray& args, RenderOptions& options)
 {
@@ -329,7 +331,10 @@ std::optional<juce::String> parseOptions (const juce::StringArray& args, RenderO
     return std::nullopt;
 }
 
-juce::String versionText() { return juce::String (kTool) + " " + TINPLATE_VERSION; }
+juce::String versionText()
+{
+    return juce::String (kTool) + " " + TINPLATE_VERSION;
+}
 
 juce::String helpText (const juce::String& startingPreset)
 {
@@ -337,8 +342,9 @@ juce::String helpText (const juce::String& startingPreset)
     juce::String text;
     for (const auto* usage : kUsages)
         text << (text.isEmpty() ? "Usage: " : "       ") << kTool << " " << usage << "\n";
-    text << "\n" << wrapped (kDescription, 0, 0) << "\n\n" << wrapped (startingPointText (startingPreset), 0, 0)
-         << "\n\nOptions:\n";
+    text << "\n"
+         << wrapped (kDescription, 0, 0) << "\n\n"
+         << wrapped (startingPointText (startingPreset), 0, 0) << "\n\nOptions:\n";
     for (const auto& option : kOptions)
     {
         if (option.hidden)
@@ -363,12 +369,14 @@ juce::String manPage (const juce::String& startingPreset)
 {
     juce::String page;
     page << ".TH TINPLATE\\-RENDER 1 \"\" \"" << roff (versionText()) << "\" \"User Commands\"\n"
-         << ".SH NAME\n" << kTool << " \\- render WAV files through the Tinplate audio effect\n"
+         << ".SH NAME\n"
+         << kTool << " \\- render WAV files through the Tinplate audio effect\n"
          << ".SH SYNOPSIS\n";
     for (const auto* usage : kUsages)
         page << ".B " << kTool << "\n" << roff (usage) << "\n.br\n";
-    page << ".SH DESCRIPTION\n" << roff (kDescription) << "\n.PP\n" << roff (startingPointText (startingPreset))
-         << "\n.SH OPTIONS\n";
+    page << ".SH DESCRIPTION\n"
+         << roff (kDescription) << "\n.PP\n"
+         << roff (startingPointText (startingPreset)) << "\n.SH OPTIONS\n";
     for (const auto& option : kOptions)
     {
         if (option.hidden)

@@ -24,9 +24,9 @@ struct TailOptions
 struct RenderOptions
 {
     juce::String inputPath, outputPath;
-    juce::String presetName;                             // empty: stay on the preset a new instance starts on
-    bool init = false;                                   // --init: every parameter at its default instead
-    juce::String modeName;                               // empty: keep the current mode
+    juce::String presetName;                              // empty: stay on the preset a new instance starts on
+    bool init = false;                                    // --init: every parameter at its default instead
+    juce::String modeName;                                // empty: keep the current mode
     std::vector<std::pair<juce::String, float>> settings; // --set ID=VALUE, in order
     int blockSize = 512;
     double bpm = 120.0;
@@ -34,11 +34,11 @@ struct RenderOptions
     bool listModes = false, listParams = false, listPresets = false;
     bool presetReport = false;
     bool showHelp = false, showVersion = false, showManPage = false;
-    juce::String outDir;              // batch and --preset-report: where the renders go (none when empty)
-    juce::StringArray reportInputs;   // --preset-report: the loops to render
-    juce::StringArray batchInputs;    // --out-dir without --preset-report: one output per input
-    int jobs = 0;                     // batch worker threads; 0: one per core
-    bool floatOutput = false;         // --float: 32-bit float WAV instead of the input's bit depth
+    juce::String outDir;            // batch and --preset-report: where the renders go (none when empty)
+    juce::StringArray reportInputs; // --preset-report: the loops to render
+    juce::StringArray batchInputs;  // --out-dir without --preset-report: one output per input
+    int jobs = 0;                   // batch worker threads; 0: one per core
+    bool floatOutput = false;       // --float: 32-bit float WAV instead of the input's bit depth
 };
 
 /** One command-line option: the parser, --help and the manual page are all made from the table of these. */

@@ -7,14 +7,13 @@ namespace tinplate
 {
 
 /** The editor's look-and-feel: 14 px text everywhere and skinned button plates. */
-class PluginLookAndFeel : public juce::LookAndFeel_V4,
-                          public FR::SchemeHolder
+class PluginLookAndFeel : public juce::LookAndFeel_V4, public FR::SchemeHolder
 {
 public:
     PluginLookAndFeel();
 
-    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
-                               bool highlighted, bool down) override;
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour, bool highlighted,
+                               bool down) override;
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool highlighted, bool down) override;
     juce::Font getPopupMenuFont() override;
@@ -43,8 +42,8 @@ bool skinReady (SkeuomorphicSkin* skin);
 juce::Colour buttonTextColour (const Scheme&, SkeuomorphicSkin*);
 
 /** Steel art image for the button when one is set and present; the plate otherwise when skinned. */
-bool drawSkinnedButtonBackground (juce::Graphics&, juce::Button&, const Scheme&, SkeuomorphicSkin*,
-                                  bool highlighted, bool down);
+bool drawSkinnedButtonBackground (juce::Graphics&, juce::Button&, const Scheme&, SkeuomorphicSkin*, bool highlighted,
+                                  bool down);
 } // namespace FR
 
 } // namespace tinplate

@@ -5,6 +5,7 @@ namespace tinplate
 namespace FR
 {
 
+// clang-format off
 const Scheme kDarkScheme { "Dark", true,
                            { 0xFF323E44, 0xFF202036, 0xFF404060, 0xFF8A8AB8, 0xFF3A3A5C, 0xFF555577, 0xFF00D4FF, 0xFFC8C8D8 },
                            0, 0xFFC8C8D8, 0xFFC8C8D8 };
@@ -17,6 +18,7 @@ const Scheme kCreamScheme { "Cream", true,
 const Scheme kSteelScheme { "Steel", true,
                             { 0xFFA9A499, 0xFF3B362E, 0xFF22201B, 0xFFECE7DC, 0xFF4A453D, 0xFF6F685D, 0xFFE39A3B, 0xFFF0DFB4 },
                             2, 0xFF1C1A17, 0xFFFFAE3C };
+// clang-format on
 
 const Scheme& schemeForIndex (int index) noexcept
 {
@@ -60,8 +62,8 @@ void applyScheme (juce::LookAndFeel_V4& lf, const Scheme& s)
     const auto buttonText = s.style != 0 ? s.inkColour() : text;
 
     lf.setColour (juce::ResizableWindow::backgroundColourId, s.colour (0));
-    for (int id : { (int) juce::Label::textColourId, (int) juce::ComboBox::textColourId, (int) juce::ToggleButton::textColourId,
-                     (int) juce::PopupMenu::textColourId })
+    for (int id : { (int) juce::Label::textColourId, (int) juce::ComboBox::textColourId,
+                    (int) juce::ToggleButton::textColourId, (int) juce::PopupMenu::textColourId })
         lf.setColour (id, text);
     lf.setColour (juce::TextButton::textColourOnId, buttonText);
     lf.setColour (juce::TextButton::textColourOffId, buttonText);

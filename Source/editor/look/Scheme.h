@@ -22,7 +22,10 @@ struct Scheme
     juce::uint32 ink;
     juce::uint32 pointer;
 
-    juce::Colour colour (int index) const noexcept { return juce::Colour (colours[(size_t) juce::jlimit (0, 7, index)]); }
+    juce::Colour colour (int index) const noexcept
+    {
+        return juce::Colour (colours[(size_t) juce::jlimit (0, 7, index)]);
+    }
     juce::Colour inkColour() const noexcept { return juce::Colour (ink); }
     juce::Colour pointerColour() const noexcept { return juce::Colour (pointer); }
     bool isSkinned() const noexcept { return style != 0; }

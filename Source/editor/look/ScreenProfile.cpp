@@ -66,18 +66,18 @@ ProfileStore& store()
 
 bool ScreenProfile::operator== (const ScreenProfile& o) const noexcept
 {
-    return kind == o.kind && width == o.width && height == o.height && safeTop == o.safeTop
-           && safeLeft == o.safeLeft && safeBottom == o.safeBottom && safeRight == o.safeRight;
+    return kind == o.kind && width == o.width && height == o.height && safeTop == o.safeTop && safeLeft == o.safeLeft
+           && safeBottom == o.safeBottom && safeRight == o.safeRight;
 }
 
 ScreenProfile defaultProfile (ScreenKind kind) noexcept
 {
     switch (kind)
     {
-        case ScreenKind::tablet:         return insetsForSize (kind, 1194, 834);
+        case ScreenKind::tablet: return insetsForSize (kind, 1194, 834);
         case ScreenKind::phoneLandscape: return insetsForSize (kind, 874, 402);
-        case ScreenKind::phonePortrait:  return insetsForSize (kind, 402, 874);
-        case ScreenKind::desktop:        break;
+        case ScreenKind::phonePortrait: return insetsForSize (kind, 402, 874);
+        case ScreenKind::desktop: break;
     }
     return {};
 }
@@ -144,10 +144,10 @@ ScreenClass screenClass (ScreenKind kind) noexcept
 {
     switch (kind)
     {
-        case ScreenKind::tablet:         return ScreenClass::tablet;
+        case ScreenKind::tablet: return ScreenClass::tablet;
         case ScreenKind::phoneLandscape:
-        case ScreenKind::phonePortrait:  return ScreenClass::phone;
-        case ScreenKind::desktop:        break;
+        case ScreenKind::phonePortrait: return ScreenClass::phone;
+        case ScreenKind::desktop: break;
     }
     return ScreenClass::desktop;
 }
@@ -161,10 +161,10 @@ const char* screenKindName (ScreenKind kind) noexcept
 {
     switch (kind)
     {
-        case ScreenKind::tablet:         return "iPad";
+        case ScreenKind::tablet: return "iPad";
         case ScreenKind::phoneLandscape: return "iPhone landscape";
-        case ScreenKind::phonePortrait:  return "iPhone portrait";
-        case ScreenKind::desktop:        break;
+        case ScreenKind::phonePortrait: return "iPhone portrait";
+        case ScreenKind::desktop: break;
     }
     return "Desktop";
 }

@@ -6,10 +6,21 @@ namespace tinplate
 {
 
 /** The screen the editor lays itself out for; phone and tablet are simulated on a desktop. */
-enum class ScreenKind : int { desktop = 0, tablet = 1, phoneLandscape = 2, phonePortrait = 3 };
+enum class ScreenKind : int
+{
+    desktop = 0,
+    tablet = 1,
+    phoneLandscape = 2,
+    phonePortrait = 3
+};
 
 /** Layout and drawing branch on the class, never on the kind. */
-enum class ScreenClass : int { desktop = 0, tablet = 1, phone = 2 };
+enum class ScreenClass : int
+{
+    desktop = 0,
+    tablet = 1,
+    phone = 2
+};
 
 struct ScreenProfile
 {

@@ -60,8 +60,8 @@ juce::Image downsize (const juce::Image& source, int width, int height, bool com
 
     auto current = source;
     const int target = compareWidth ? width : height;
-    while ((compareWidth ? current.getWidth() : current.getHeight()) >= 2 * target
-           && current.getWidth() >= 2 && current.getHeight() >= 2)
+    while ((compareWidth ? current.getWidth() : current.getHeight()) >= 2 * target && current.getWidth() >= 2
+           && current.getHeight() >= 2)
         current = resampled (current, current.getWidth() / 2, current.getHeight() / 2);
     return resampled (current, width, height);
 }
@@ -80,7 +80,8 @@ juce::Image downsizeToHeight (const juce::Image& source, int height, int minWidt
     if (! source.isValid())
         return {};
     height = juce::jmax (1, height);
-    const int width = juce::jmax (minWidth, juce::roundToInt ((double) height * source.getWidth() / source.getHeight()));
+    const int width = juce::jmax (minWidth,
+                                  juce::roundToInt ((double) height * source.getWidth() / source.getHeight()));
     return downsize (source, width, height, false);
 }
 

@@ -22,7 +22,8 @@ void AttachedKnob::describe (const juce::String& title, const juce::String& help
     setDescription (lookupHelp (helpKey));
 }
 
-juce::RangedAudioParameter* AttachedKnob::attach (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
+juce::RangedAudioParameter* AttachedKnob::attach (juce::AudioProcessorValueTreeState& state,
+                                                  const juce::String& parameterId)
 {
     attachment.reset();
     auto* parameter = state.getParameter (parameterId);

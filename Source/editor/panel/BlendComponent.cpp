@@ -118,6 +118,9 @@ void BlendComponent::buildSettingsView()
     settingsView.onSmoothingChosen = [this] (int index) { modulator.chooseSmoothingShape (index); };
     settingsView.onTempoChanged = [this] (double tempo) { processor.setTempo (juce::jlimit (20.0, 300.0, tempo)); };
     settingsView.onInputChosen = [this] (int index) { processor.setInputChannelMode (index); };
+    settingsView.onDryTimingChosen = [this] (int index) {
+        processor.setDryTiming (index == 1 ? DryTiming::aligned : DryTiming::classic);
+    };
     addChildComponent (settingsView);
 }
 
@@ -129,6 +132,7 @@ void BlendComponent::configureSettingsView()
     settingsView.setDesktop (desktop);
     settingsView.setTempoRow (standaloneTouch, processor.getTempo(), 20.0, 300.0);
     settingsView.setInputRow (standaloneTouch, processor.getInputChannelMode());
+    settingsView.setDryTimingRow (true, processor.getDryTiming() == DryTiming::aligned ? 1 : 0);
     if (auto* shape = parameters.getRawParameterValue (id::smoothShape))
         settingsView.setSmoothing (juce::roundToInt (shape->load()));
     settingsView.setBoxHeight (juce::jmax (layout.section (PanelSection::modeControls).getHeight() + 42,

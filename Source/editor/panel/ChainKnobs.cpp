@@ -15,8 +15,8 @@ struct ChainKnobDef
     float dx, dy;
 };
 constexpr ChainKnobDef kChainKnobDefs[(size_t) ChainKnob::count] = {
-    { "fxLowCut", "Low Cut", 1, -2.2f, 0.2f },  { "heat", "Tube", 0, -1.6f, 0.1f },
-    { "fxHiCut", "High Cut", 2, -1.4f, 0.2f },  { "dynamics", "Dynamics", 0, -0.7f, 0.2f },
+    { "fxLowCut", "Low Cut", 1, -2.2f, 0.2f },   { "heat", "Tube", 0, -1.6f, 0.1f },
+    { "fxHiCut", "High Cut", 2, -1.4f, 0.2f },   { "dynamics", "Dynamics", 0, -0.7f, 0.2f },
     { "dynRelease", "Release", 0, -0.9f, 0.1f }, { "morph", "Mix", 0, -0.5f, 0.0f },
 };
 } // namespace
@@ -31,7 +31,8 @@ void setUpChainKnob (AttachedKnob& knob, juce::Label& label, const juce::String&
     label.setBorderSize ({});
     knob.attach (parameters, parameterId);
     knob.describe (labelText, parameterId);
-    knob.reportChanges (host, [parameterId] (double value) { return chainValueText (parameterId, value); }, parameterId);
+    knob.reportChanges (
+        host, [parameterId] (double value) { return chainValueText (parameterId, value); }, parameterId);
 }
 
 void colourPrintedLabel (juce::Label& label, const FR::Scheme& scheme, bool art)
@@ -99,7 +100,9 @@ void ChainKnobs::applyTheme (const FR::Scheme& scheme, bool art)
 
 juce::Rectangle<int> ChainKnobs::areaIn (const PanelLayout& p) const
 {
-    auto area = p.section (PanelSection::tone).getUnion (p.section (PanelSection::envelope)).getUnion (p.section (PanelSection::dryWet));
+    auto area = p.section (PanelSection::tone)
+                    .getUnion (p.section (PanelSection::envelope))
+                    .getUnion (p.section (PanelSection::dryWet));
     for (size_t i = 0; i < chain.size(); ++i)
         area = area.getUnion (p.chainKnobs[i]).getUnion (p.chainLabels[i]);
     return area;

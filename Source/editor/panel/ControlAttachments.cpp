@@ -6,11 +6,14 @@ namespace tinplate
 {
 
 ToggleAttachment::ToggleAttachment (juce::RangedAudioParameter& parameter, juce::Button& b, juce::UndoManager* undo)
-    : button (b), attachment (parameter, [this] (float value) {
-          button.setToggleState (value >= 0.5f, juce::dontSendNotification);
-          if (onParameterChange)
-              onParameterChange();
-      }, undo)
+    : button (b), attachment (
+                      parameter,
+                      [this] (float value) {
+                          button.setToggleState (value >= 0.5f, juce::dontSendNotification);
+                          if (onParameterChange)
+                              onParameterChange();
+                      },
+                      undo)
 {
     button.setClickingTogglesState (true);
     button.onClick = [this] {
@@ -28,10 +31,13 @@ ToggleAttachment::~ToggleAttachment()
 
 //==============================================================================
 ChoiceAttachment::ChoiceAttachment (juce::RangedAudioParameter& parameter, juce::ComboBox& c, juce::UndoManager* undo)
-    : combo (c), attachment (parameter, [this] (float value) {
-          const juce::ScopedValueSetter<bool> svs (updating, true);
-          combo.setSelectedItemIndex (juce::roundToInt (value), juce::dontSendNotification);
-      }, undo)
+    : combo (c), attachment (
+                     parameter,
+                     [this] (float value) {
+                         const juce::ScopedValueSetter<bool> svs (updating, true);
+                         combo.setSelectedItemIndex (juce::roundToInt (value), juce::dontSendNotification);
+                     },
+                     undo)
 {
     combo.onChange = [this] {
         if (updating || combo.getSelectedItemIndex() < 0)
@@ -50,13 +56,16 @@ ChoiceAttachment::~ChoiceAttachment()
 
 //==============================================================================
 ModeComboAttachment::ModeComboAttachment (juce::RangedAudioParameter& parameter, juce::ComboBox& c)
-    : combo (c), attachment (parameter, [this] (float value) {
-          const auto& row = registryRowForChoice (juce::roundToInt (value));
-          if (combo.getSelectedId() == row.itemId)
-              return;
-          const juce::ScopedValueSetter<bool> svs (ignoreCallbacks, true);
-          combo.setSelectedId (row.itemId, juce::sendNotificationSync);
-      }, nullptr)
+    : combo (c), attachment (
+                     parameter,
+                     [this] (float value) {
+                         const auto& row = registryRowForChoice (juce::roundToInt (value));
+                         if (combo.getSelectedId() == row.itemId)
+                             return;
+                         const juce::ScopedValueSetter<bool> svs (ignoreCallbacks, true);
+                         combo.setSelectedId (row.itemId, juce::sendNotificationSync);
+                     },
+                     nullptr)
 {
     combo.onChange = [this] { selectorChanged(); };
     attachment.sendInitialUpdate();

@@ -1,7 +1,7 @@
 #include "editor/panel/HelpTable.h"
 
 #if TINPLATE_HAS_RESOURCES
- #include "BinaryData.h"
+#include "BinaryData.h"
 #endif
 
 #include <mutex>

@@ -8,7 +8,8 @@
 namespace tinplate
 {
 
-LevelsSection::LevelsSection (juce::AudioProcessorValueTreeState& parameters, PanelHost& host, juce::LookAndFeel& flatKnobs)
+LevelsSection::LevelsSection (juce::AudioProcessorValueTreeState& parameters, PanelHost& host,
+                              juce::LookAndFeel& flatKnobs)
 {
     addAndMakeVisible (inMeter);
     addAndMakeVisible (outMeter);
@@ -45,7 +46,8 @@ LevelsSection::~LevelsSection()
 juce::Rectangle<int> LevelsSection::areaIn (const PanelLayout& p) const
 {
     auto area = p.section (PanelSection::levels);
-    for (const auto& r : { p.inMeter, p.outMeter, p.inLabel, p.outLabel, p.volKnob, p.volLabel, p.clipKnob, p.clipLabel })
+    for (const auto& r :
+         { p.inMeter, p.outMeter, p.inLabel, p.outLabel, p.volKnob, p.volLabel, p.clipKnob, p.clipLabel })
         area = area.getUnion (r);
     return area;
 }

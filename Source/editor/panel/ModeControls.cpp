@@ -28,6 +28,7 @@ const std::vector<const char*>& modeDialOrder()
 {
     // Families in panel order, each in its slot order; the sc .. ws families belong to no selectable mode,
     // and their knobs are never shown.
+    // clang-format off
     static const std::vector<const char*> order {
         id::drvAmount,   id::drvCrush,    id::drvTone,        id::drvBias,        id::drvSymmetry, id::drvBuzz,
         id::drvBite,     id::leadDrive,   id::leadTone,       id::leadComp,       id::leadVib,     id::leadSpace,
@@ -49,6 +50,7 @@ const std::vector<const char*>& modeDialOrder()
         id::starsSpread, id::starsFilter, id::granSize,       id::granDensity,    id::granBias,    id::granPitch,
         id::granSpread,  id::wsWindow,    id::wsDrive,        id::wsSmoothing,
     };
+    // clang-format on
     return order;
 }
 

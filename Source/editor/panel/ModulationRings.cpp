@@ -42,8 +42,9 @@ int ModulationRings::update (FerruleAudioProcessor& processor, const BlendModeRo
     for (int k = 0; k < kNumModulators; ++k)
     {
         const auto target = destinationTarget (k, mode.engineMode, mode.mathOp);
-        const juce::String targetId = k == 0 ? juce::String (id::morph)
-                                             : target.isEmpty() ? juce::String() : juce::String (target.parameterId);
+        const juce::String targetId = k == 0             ? juce::String (id::morph)
+                                      : target.isEmpty() ? juce::String()
+                                                         : juce::String (target.parameterId);
         auto* knob = targetId.isEmpty() || ! view.knobFor ? nullptr : view.knobFor (targetId);
         auto* parameter = targetId.isEmpty() ? nullptr : state.getParameter (targetId);
         const bool active = processor.modulation().isActive (k) && knob != nullptr && parameter != nullptr;
@@ -79,7 +80,8 @@ int ModulationRings::update (FerruleAudioProcessor& processor, const BlendModeRo
                 return k == 0 ? applyModDepth (base, x, depth, 0.0f, 100.0f)
                               : modulatedDestinationValue (k, range, base, x, depth);
             };
-            changed = setIfChanged (*knob, FR::key::modLo, knob->valueToProportionOfLength (valueAt (-1.0f))) || changed;
+            changed = setIfChanged (*knob, FR::key::modLo, knob->valueToProportionOfLength (valueAt (-1.0f)))
+                      || changed;
             changed = setIfChanged (*knob, FR::key::modHi, knob->valueToProportionOfLength (valueAt (1.0f))) || changed;
         }
         else

@@ -19,7 +19,7 @@ class ModulationRings
 public:
     struct View
     {
-        std::function<juce::Slider* (const juce::String& parameterId)> knobFor;
+        std::function<juce::Slider*(const juce::String& parameterId)> knobFor;
         int selectedModulator = 0;
         bool editorHovered = false; // the step view or the Depth knob is under the mouse
     };

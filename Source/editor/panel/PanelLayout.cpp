@@ -34,8 +34,8 @@ void steelTopRowTweaks (PanelLayout& p)
     p.masterOn = p.masterOn.withLeft (p.masterOn.getX() - 3);
     for (auto* r : { &p.destPrev, &p.destNext, &p.modOn, &p.shiftLeft, &p.shiftRight })
         *r = r->translated (0, 1);
-    for (auto* r : { &p.masterOn, &p.destPrev, &p.destList, &p.destNext, &p.modOn, &p.shiftLeft, &p.shiftRight,
-                     &p.flip, &p.clear, &p.shape, &p.modRandom })
+    for (auto* r : { &p.masterOn, &p.destPrev, &p.destList, &p.destNext, &p.modOn, &p.shiftLeft, &p.shiftRight, &p.flip,
+                     &p.clear, &p.shape, &p.modRandom })
         *r = r->translated (0, -2);
 }
 
@@ -147,7 +147,8 @@ PanelLayout desktopPanelLayout (R bounds, const PanelLayoutInputs& in)
     p.section (PanelSection::tone) = { L, T2, 306, 117 };
     p.section (PanelSection::envelope) = { L + 318, T2, 216, 117 };
     p.section (PanelSection::dryWet) = { L + 546, T2, 128, 117 };
-    knobRow (p, p.section (PanelSection::tone), { ChainKnob::lowCut, ChainKnob::tube, ChainKnob::highCut }, 90, 87, 1, 14, 95, 16);
+    knobRow (p, p.section (PanelSection::tone), { ChainKnob::lowCut, ChainKnob::tube, ChainKnob::highCut }, 90, 87, 1,
+             14, 95, 16);
     knobRow (p, p.section (PanelSection::envelope), { ChainKnob::dynamics, ChainKnob::release }, 90, 87, 1, 14, 95, 16);
     knobRow (p, p.section (PanelSection::dryWet), { ChainKnob::mix }, 90, 87, 1, 14, 95, 16);
 
@@ -306,8 +307,10 @@ PanelLayout phonePanelLayout (R bounds, const PanelLayoutInputs& in)
         p.section (PanelSection::envelope) = { x + m, T + 210, 194, 99 };
         p.section (PanelSection::levels) = { x + m + 202, T + 210, 158, 99 };
         const int column = 68;
-        knobRow (p, p.section (PanelSection::tone), { ChainKnob::lowCut, ChainKnob::tube, ChainKnob::highCut }, column, 57, 5, 20, 77, 16);
-        knobRow (p, p.section (PanelSection::envelope), { ChainKnob::dynamics, ChainKnob::release }, column, 57, 5, 20, 77, 16);
+        knobRow (p, p.section (PanelSection::tone), { ChainKnob::lowCut, ChainKnob::tube, ChainKnob::highCut }, column,
+                 57, 5, 20, 77, 16);
+        knobRow (p, p.section (PanelSection::envelope), { ChainKnob::dynamics, ChainKnob::release }, column, 57, 5, 20,
+                 77, 16);
         knobRow (p, p.section (PanelSection::dryWet), { ChainKnob::mix }, column, 57, 5, 20, 77, 16);
         levelsBox (p.section (PanelSection::levels), 57, 30);
 
@@ -334,12 +337,14 @@ PanelLayout phonePanelLayout (R bounds, const PanelLayoutInputs& in)
         const int dryW = 108;
         p.section (PanelSection::tone) = { x + m, top, full - dryW - 8, 104 };
         p.section (PanelSection::dryWet) = { x + m + full - dryW, top, dryW, 104 };
-        knobRow (p, p.section (PanelSection::tone), { ChainKnob::lowCut, ChainKnob::tube, ChainKnob::highCut }, 72, 62, 5, 20, 82, 16);
+        knobRow (p, p.section (PanelSection::tone), { ChainKnob::lowCut, ChainKnob::tube, ChainKnob::highCut }, 72, 62,
+                 5, 20, 82, 16);
         knobRow (p, p.section (PanelSection::dryWet), { ChainKnob::mix }, 72, 62, 5, 20, 82, 16);
         top += 104 + gap;
         p.section (PanelSection::envelope) = { x + m, top, full - 170 - 8, 104 };
         p.section (PanelSection::levels) = { x + m + full - 170, top, 170, 104 };
-        knobRow (p, p.section (PanelSection::envelope), { ChainKnob::dynamics, ChainKnob::release }, 72, 62, 5, 20, 82, 16);
+        knobRow (p, p.section (PanelSection::envelope), { ChainKnob::dynamics, ChainKnob::release }, 72, 62, 5, 20, 82,
+                 16);
         levelsBox (p.section (PanelSection::levels), 62, 32);
         top += 104 + gap;
         const int statusTop = y + h - m - 48;

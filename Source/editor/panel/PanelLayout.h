@@ -8,10 +8,30 @@
 namespace tinplate
 {
 
-enum class PanelSection : int { topBar = 0, modeControls, levels, tone, envelope, dryWet, modulator, statusRow, count };
+enum class PanelSection : int
+{
+    topBar = 0,
+    modeControls,
+    levels,
+    tone,
+    envelope,
+    dryWet,
+    modulator,
+    statusRow,
+    count
+};
 
 /** Chain knobs in panel order. */
-enum class ChainKnob : int { lowCut = 0, tube, highCut, dynamics, release, mix, count };
+enum class ChainKnob : int
+{
+    lowCut = 0,
+    tube,
+    highCut,
+    dynamics,
+    release,
+    mix,
+    count
+};
 
 /** Every rectangle of the panel, in panel coordinates. */
 struct PanelLayout
@@ -37,11 +57,11 @@ struct PanelLayout
 /** What the layout depends on besides the bounds. */
 struct PanelLayoutInputs
 {
-    int modeComboWidth = 160;          // widest mode name in the panel font + 40, clamped to 120..200
-    int modulatorTitleWidth = 76;      // "MODULATOR" in the title font, rounded up
-    int scheme = 0;                    // style: 0 flat, 1 cream, 2 steel
-    bool knobArt = false;              // the scheme paints its faceplate and image knobs here
-    int settingsWidth = 24;            // the gear; wider while it reads "Back" on the settings page
+    int modeComboWidth = 160;                           // widest mode name in the panel font + 40, clamped to 120..200
+    int modulatorTitleWidth = 76;                       // "MODULATOR" in the title font, rounded up
+    int scheme = 0;                                     // style: 0 flat, 1 cream, 2 steel
+    bool knobArt = false;                               // the scheme paints its faceplate and image knobs here
+    int settingsWidth = 24;                             // the gear; wider while it reads "Back" on the settings page
     std::function<int (const juce::String&)> textWidth; // label widths for the art bottom row
 };
 

@@ -81,7 +81,8 @@ void findAll (juce::Component* parent, std::vector<juce::Component*>& out, bool 
     for (const auto& child : children)
     {
         out.push_back (child.component);
-        const bool container = keyboard ? child.component->isKeyboardFocusContainer() : child.component->isFocusContainer();
+        const bool container = keyboard ? child.component->isKeyboardFocusContainer()
+                                        : child.component->isFocusContainer();
         if (! container)
             findAll (child.component, out, keyboard);
     }
@@ -129,7 +130,8 @@ private:
         const auto found = std::find (all.begin(), all.end(), current);
         if (found == all.end())
             return nullptr;
-        for (auto i = (std::ptrdiff_t) (found - all.begin()) + direction; i >= 0 && i < (std::ptrdiff_t) all.size(); i += direction)
+        for (auto i = (std::ptrdiff_t) (found - all.begin()) + direction; i >= 0 && i < (std::ptrdiff_t) all.size();
+             i += direction)
             if (! keyboard || focusable (all[(size_t) i], container))
                 return all[(size_t) i];
         return nullptr;

@@ -10,6 +10,10 @@ namespace
 {
 const char* const kSmoothingNames[] = { "Linear", "Curved", "Rhythmic" };
 const char* const kInputNames[] = { "Stereo", "Left", "Right" };
+const char* const kDryTimingNames[] = { "Classic", "Aligned" };
+// What each timing does, for the status line.
+const char* const kDryTimingHelp[] = { "The dry signal plays as it arrives, ahead of a mode's latency.",
+                                       "The dry signal and the host's bypass wait out the mode's latency." };
 
 constexpr int kRowTop = 34, kRowPitch = 30, kRowHeight = 22;
 
@@ -37,6 +41,7 @@ SettingsViewComponent::SettingsViewComponent()
 {
     setUpLabel (themeLabel, "Theme:");
     setUpLabel (smoothingLabel, "Smoothing:");
+    setUpLabel (dryTimingLabel, "Dry timing:");
     setUpLabel (tempoLabel, "Tempo:");
     setUpLabel (inputLabel, "Input:");
     setUpLabel (buildLabel, "Build:");
@@ -65,6 +70,22 @@ SettingsViewComponent::SettingsViewComponent()
     };
     describe (smoothingButton, "Smoothing shape", "How the modulators glide between steps: Linear, Curved or Rhythmic");
     addAndMakeVisible (smoothingButton);
+
+    dryTimingButton.setButtonText (kDryTimingNames[0]);
+    dryTimingButton.onClick = [this] {
+        dryTiming = 1 - dryTiming;
+        dryTimingButton.setButtonText (kDryTimingNames[dryTiming]);
+        if (onDryTimingChosen)
+            onDryTimingChosen (dryTiming);
+        if (onStatusText)
+            onStatusText (juce::String ("Dry timing: ") + kDryTimingNames[dryTiming] + ". "
+                          + kDryTimingHelp[dryTiming]);
+    };
+    describe (dryTimingButton, "Dry timing",
+              "Classic: the dry signal as it arrives. Aligned: the dry signal and the host's bypass held back by the "
+              "latency the mode reports");
+    addChildComponent (dryTimingButton);
+    addChildComponent (dryTimingLabel);
 
     tempoStepper.setRange (20.0, 300.0, 1.0);
     tempoStepper.setValue (120.0, false);
@@ -146,6 +167,15 @@ void SettingsViewComponent::setInputRow (bool visible, int index)
     resized();
 }
 
+void SettingsViewComponent::setDryTimingRow (bool visible, int index)
+{
+    dryTiming = juce::jlimit (0, 1, index);
+    dryTimingButton.setButtonText (kDryTimingNames[dryTiming]);
+    dryTimingRowShown = visible;
+    refreshVisibility();
+    resized();
+}
+
 void SettingsViewComponent::setSmoothing (int index)
 {
     smoothing = clampIndex (index);
@@ -161,7 +191,8 @@ void SettingsViewComponent::setBoxHeight (int height)
 
 int SettingsViewComponent::preferredHeight() const noexcept
 {
-    return 248 - (tempoRowShown ? 0 : 30) - (inputRowShown ? 0 : 30) - (desktop ? 60 : 0);
+    return 248 - (tempoRowShown ? 0 : 30) - (inputRowShown ? 0 : 30) - (desktop ? 60 : 0)
+           + (dryTimingRowShown ? 30 : 0);
 }
 
 void SettingsViewComponent::refreshVisibility()
@@ -173,6 +204,8 @@ void SettingsViewComponent::refreshVisibility()
     tempoStepper.setVisible (tempoRowShown);
     inputLabel.setVisible (inputRowShown);
     inputButton.setVisible (inputRowShown);
+    dryTimingLabel.setVisible (dryTimingRowShown);
+    dryTimingButton.setVisible (dryTimingRowShown);
 }
 
 void SettingsViewComponent::applyTheme()
@@ -197,7 +230,7 @@ int SettingsViewComponent::labelColumnWidth (bool isDesktop)
     if (isDesktop)
         widest = font.getStringWidthFloat ("Get the desktop version:");
     else
-        for (auto* text : { "Build:", "Input:", "Tempo:", "Theme:", "Smoothing:" })
+        for (auto* text : { "Build:", "Input:", "Tempo:", "Theme:", "Smoothing:", "Dry timing:" })
             widest = juce::jmax (widest, font.getStringWidthFloat (text));
     return (int) std::ceil (widest) + 12;
 }
@@ -216,6 +249,8 @@ void SettingsViewComponent::resized()
 
     row (themeLabel, themeCombo, 110);
     row (smoothingLabel, smoothingButton, 84);
+    if (dryTimingRowShown)
+        row (dryTimingLabel, dryTimingButton, 84);
     if (tempoRowShown)
         row (tempoLabel, tempoStepper, 90);
     if (inputRowShown)

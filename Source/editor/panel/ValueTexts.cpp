@@ -14,6 +14,7 @@ juce::String chainValueText (const juce::String& id, double value)
     const auto n = juce::String ((int) value); // truncated toward zero
     const auto v1 = juce::String (value, 1);
 
+    // clang-format off
     if (id == id::fxLowCut)      return "Low Cut: " + n + " Hz";
     if (id == id::heat)          return "Tube: " + n + "%";
     if (id == id::fxHiCut)       return "High Cut: " + n + " Hz";
@@ -21,6 +22,7 @@ juce::String chainValueText (const juce::String& id, double value)
     if (id == id::morph)         return "Mix: " + n + "%";
     if (id == id::outputVolDb)   return "Output Volume: " + v1 + " dB";
     if (id == id::clipCeilingDb) return "Clip Ceiling: " + v1 + " dBFS";
+    // clang-format on
     if (id == id::dynamics)
     {
         const int i = (int) value;
@@ -80,7 +82,8 @@ juce::String modeDialValueText (const juce::String& id, const juce::String& labe
             static const char* const notes[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
             return "Pitch: " + juce::String (notes[((n % 12) + 12) % 12]) + juce::String (n / 12 - 1);
         }
-        case DialUnit::semitonesPerRepeat: return "Pitch: " + juce::String (n > 0 ? "+" : "") + juce::String (n) + " st per repeat";
+        case DialUnit::semitonesPerRepeat:
+            return "Pitch: " + juce::String (n > 0 ? "+" : "") + juce::String (n) + " st per repeat";
         case DialUnit::semitones: return "Pitch: " + v1 + " st";
         case DialUnit::count: return label + ": " + juce::String (n);
         case DialUnit::pulse:
@@ -96,11 +99,11 @@ juce::String stepMessage (int stepIndex, float value, bool mixModulator)
     auto text = "Step " + juce::String (stepIndex + 1) + ": " + (value >= 0.0f ? "+" : "") + juce::String (value, 2);
     if (! mixModulator)
         return text;
-    const char* meaning = value >= 0.999f ? "Full distortion, no dry signal."
-                        : value > 0.05f   ? "Pulls the mix toward the distortion."
-                        : value >= -0.05f ? "Keeps your Mix setting."
-                        : value > -0.999f ? "Pulls the mix toward the dry signal."
-                                          : "Dry signal only, distortion silent.";
+    const char* meaning = value >= 0.999f   ? "Full distortion, no dry signal."
+                          : value > 0.05f   ? "Pulls the mix toward the distortion."
+                          : value >= -0.05f ? "Keeps your Mix setting."
+                          : value > -0.999f ? "Pulls the mix toward the dry signal."
+                                            : "Dry signal only, distortion silent.";
     return text + ". " + meaning;
 }
 

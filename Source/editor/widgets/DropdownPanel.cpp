@@ -3,8 +3,8 @@
 namespace tinplate
 {
 
-DropdownPanel::DropdownPanel (const FR::Scheme& s, std::vector<Item> newItems, int current,
-                              juce::Justification just, bool marks)
+DropdownPanel::DropdownPanel (const FR::Scheme& s, std::vector<Item> newItems, int current, juce::Justification just,
+                              bool marks)
     : scheme (s), items (std::move (newItems)), currentId (current), justification (just), showMarks (marks)
 {
     list.setModel (this);

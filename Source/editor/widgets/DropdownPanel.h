@@ -24,8 +24,8 @@ public:
 
     static constexpr int rowHeight = 22;
 
-    DropdownPanel (const FR::Scheme& scheme, std::vector<Item> items, int currentId,
-                   juce::Justification justification, bool showMarks);
+    DropdownPanel (const FR::Scheme& scheme, std::vector<Item> items, int currentId, juce::Justification justification,
+                   bool showMarks);
     ~DropdownPanel() override;
 
     void setAnchor (juce::Rectangle<int> anchor, int topLimit, int bottomLimit);
@@ -36,7 +36,8 @@ public:
     std::function<void()> onDismiss;
 
     /** Panel rectangle for an anchor and the room above and below it. */
-    static juce::Rectangle<int> layoutFor (juce::Rectangle<int> anchor, int topLimit, int bottomLimit, int rows) noexcept;
+    static juce::Rectangle<int> layoutFor (juce::Rectangle<int> anchor, int topLimit, int bottomLimit,
+                                           int rows) noexcept;
 
     /** Where a mouse-move selection landing on a row settles: the next selectable row in the
         direction of travel, else the nearest the other way, else -1. */

@@ -193,8 +193,9 @@ void InlineDialog::paint (juce::Graphics& g)
     g.drawFittedText (title, x0, box.getY() + 16, inner, 30, juce::Justification::centredLeft, 1);
 
     if (message.isNotEmpty())
-        messageLayout ((float) inner).draw (g, juce::Rectangle<float> ((float) x0, (float) box.getY() + 46,
-                                                                       (float) inner, (float) messageHeight ((float) inner)));
+        messageLayout ((float) inner)
+            .draw (g, juce::Rectangle<float> ((float) x0, (float) box.getY() + 46, (float) inner,
+                                              (float) messageHeight ((float) inner)));
 }
 
 void InlineDialog::report (int code)

@@ -54,7 +54,8 @@ void LevelMeterComponent::paint (juce::Graphics& g)
     const float glow = juce::jmin (10.0f, H - f * H);
     if (glow > 0.0f)
     {
-        g.setGradientFill (juce::ColourGradient (amber.withAlpha (0.0f), 0, top - glow, amber.withAlpha (0.4f), 0, top, false));
+        g.setGradientFill (juce::ColourGradient (amber.withAlpha (0.0f), 0, top - glow, amber.withAlpha (0.4f), 0, top,
+                                                 false));
         g.fillRect (juce::Rectangle<float> (inner.getX(), top - glow, inner.getWidth(), glow));
     }
 

@@ -143,7 +143,8 @@ void StepperControl::dragBy (int verticalDistance)
 
 void StepperControl::mouseDown (const juce::MouseEvent& e)
 {
-    const bool onPart = e.eventComponent == &minusButton || e.eventComponent == &plusButton || e.eventComponent == &valueLabel;
+    const bool onPart = e.eventComponent == &minusButton || e.eventComponent == &plusButton
+                        || e.eventComponent == &valueLabel;
     if (onPart && ! gestureOpen)
     {
         gestureOpen = true;

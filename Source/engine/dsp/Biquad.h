@@ -70,8 +70,8 @@ struct BiquadCoefficients
     {
         const double A = std::pow (10.0, gainDb / 40.0), cs = corner.cs, sq = 2.0 * std::sqrt (A) * corner.alpha;
         return normalised (A * ((A + 1) + (A - 1) * cs + sq), -2 * A * ((A - 1) + (A + 1) * cs),
-                           A * ((A + 1) + (A - 1) * cs - sq), (A + 1) - (A - 1) * cs + sq,
-                           2 * ((A - 1) - (A + 1) * cs), (A + 1) - (A - 1) * cs - sq);
+                           A * ((A + 1) + (A - 1) * cs - sq), (A + 1) - (A - 1) * cs + sq, 2 * ((A - 1) - (A + 1) * cs),
+                           (A + 1) - (A - 1) * cs - sq);
     }
 
     static BiquadCoefficients peaking (double sampleRate, double frequency, double gainDb, double q) noexcept

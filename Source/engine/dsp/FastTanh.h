@@ -25,8 +25,17 @@ inline float tanhExponentialForm (float ax) noexcept
     constexpr float roundingShift = 12582912.0f;
     const float n = (y * 1.44269504f + roundingShift) - roundingShift;
     const float f = (y - n * 0.693145752f) - n * 1.42860677e-06f;
-    const float p = 1.0f + f * (1.0f + f * (0.5f + f * (1.0f / 6.0f + f * (1.0f / 24.0f + f * (1.0f / 120.0f
-                    + f * (1.0f / 720.0f + f * (1.0f / 5040.0f)))))));
+    const float p =
+        1.0f
+        + f
+              * (1.0f
+                 + f
+                       * (0.5f
+                          + f
+                                * (1.0f / 6.0f
+                                   + f
+                                         * (1.0f / 24.0f
+                                            + f * (1.0f / 120.0f + f * (1.0f / 720.0f + f * (1.0f / 5040.0f)))))));
     const int32_t bits = ((int32_t) n + 127) << 23;
     float scale;
     std::memcpy (&scale, &bits, sizeof (scale));
@@ -42,7 +51,8 @@ inline float fastTanh (float x) noexcept
 
     // Near zero: the odd series (the exponential form loses relative precision there).
     const float x2 = ax * ax;
-    const float series = ax * (1.0f + x2 * (-1.0f / 3.0f + x2 * (2.0f / 15.0f + x2 * (-17.0f / 315.0f + x2 * (62.0f / 2835.0f)))));
+    const float series =
+        ax * (1.0f + x2 * (-1.0f / 3.0f + x2 * (2.0f / 15.0f + x2 * (-17.0f / 315.0f + x2 * (62.0f / 2835.0f)))));
     const float far = tanhExponentialForm (ax);
 
     // Select by bit mask: a plain conditional lets the compiler move the division behind a branch.

@@ -12,10 +12,7 @@ namespace tinplate
 class FractionalDelayLine
 {
 public:
-    void setSize (int length)
-    {
-        buffer.assign ((size_t) std::max (0, length), 0.0f);
-    }
+    void setSize (int length) { buffer.assign ((size_t) std::max (0, length), 0.0f); }
 
     void clear() noexcept { std::fill (buffer.begin(), buffer.end(), 0.0f); }
 

@@ -21,22 +21,22 @@ inline constexpr float kSignalLimit = 1000.0f;
 
 namespace signal_guard_detail
 {
-    inline uint32_t magnitudeBits (float x) noexcept
-    {
-        uint32_t bits;
-        std::memcpy (&bits, &x, sizeof (bits));
-        return bits & 0x7fffffffu;
-    }
+inline uint32_t magnitudeBits (float x) noexcept
+{
+    uint32_t bits;
+    std::memcpy (&bits, &x, sizeof (bits));
+    return bits & 0x7fffffffu;
+}
 
-    inline constexpr uint32_t kSmallestNormalBits = 0x00800000u;
-    inline constexpr uint32_t kLimitBits = 0x447a0000u; // bit pattern of kSignalLimit
+inline constexpr uint32_t kSmallestNormalBits = 0x00800000u;
+inline constexpr uint32_t kLimitBits = 0x447a0000u; // bit pattern of kSignalLimit
 
-    /** 1 for NaN, infinite, subnormal or beyond the limit, else 0: branch-free, for the block scans. */
-    inline uint32_t untrustedFlag (float x) noexcept
-    {
-        const uint32_t m = magnitudeBits (x);
-        return (uint32_t) (m > kLimitBits) | (uint32_t) (m != 0u && m < kSmallestNormalBits);
-    }
+/** 1 for NaN, infinite, subnormal or beyond the limit, else 0: branch-free, for the block scans. */
+inline uint32_t untrustedFlag (float x) noexcept
+{
+    const uint32_t m = magnitudeBits (x);
+    return (uint32_t) (m > kLimitBits) | (uint32_t) (m != 0u && m < kSmallestNormalBits);
+}
 } // namespace signal_guard_detail
 
 /** True unless x is NaN, infinite, subnormal or beyond the limit. Integer compares on the bit pattern,

@@ -15,7 +15,8 @@ struct TrapezoidalSvf
 
         Tuning() = default;
         Tuning (float tuningG, float damping) noexcept
-            : g (tuningG), k (damping), gPlusK (tuningG + damping), norm (1.0f / (1.0f + tuningG * damping + tuningG * tuningG))
+            : g (tuningG), k (damping), gPlusK (tuningG + damping),
+              norm (1.0f / (1.0f + tuningG * damping + tuningG * tuningG))
         {
         }
     };

@@ -87,7 +87,7 @@ void AutoRunController::tick()
                 }
                 else
                     fail (tool->lastError().isNotEmpty() ? tool->lastError()
-                                                          : juce::String ("auto-run: the tool refused to start"));
+                                                         : juce::String ("auto-run: the tool refused to start"));
             }
             else if (--countdown <= 0)
                 fail ("auto-run: timed out waiting for the go signal");
@@ -117,8 +117,7 @@ void AutoRunController::tick()
             return;
         case State::idle:
         case State::done:
-        case State::error:
-            return;
+        case State::error: return;
     }
 }
 

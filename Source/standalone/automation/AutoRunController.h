@@ -15,7 +15,16 @@ class StandaloneEditor;
 class AutoRunController : private juce::Timer
 {
 public:
-    enum class State { idle, waiting, armed, running, finishing, done, error };
+    enum class State
+    {
+        idle,
+        waiting,
+        armed,
+        running,
+        finishing,
+        done,
+        error
+    };
 
     AutoRunController (StandaloneEditor& editor, ScriptedRun& demo, ScriptedRun& shots);
     ~AutoRunController() override;

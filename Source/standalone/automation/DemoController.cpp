@@ -144,8 +144,8 @@ void DemoController::playStep (int index, double startTime)
         if (step.mix && *step.mix <= 0.0f)
             panel.showStatus ("Dry signal, no processing.", 0);
         else if (step.mix)
-            panel.showStatus ("Playing preset: \"" + step.preset + "\" at Mix " + juce::String (juce::roundToInt (*step.mix))
-                                  + ".",
+            panel.showStatus ("Playing preset: \"" + step.preset + "\" at Mix "
+                                  + juce::String (juce::roundToInt (*step.mix)) + ".",
                               0);
         else
             panel.showStatus ("Playing preset: \"" + step.preset + "\".", 0);

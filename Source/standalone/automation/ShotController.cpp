@@ -22,10 +22,10 @@ juce::String kindPrefix (ScreenKind kind)
 {
     switch (kind)
     {
-        case ScreenKind::tablet:         return "Screenshot_iPad_";
+        case ScreenKind::tablet: return "Screenshot_iPad_";
         case ScreenKind::phoneLandscape: return "Screenshot_iPhone_Landscape_";
-        case ScreenKind::phonePortrait:  return "Screenshot_iPhone_Portrait_";
-        case ScreenKind::desktop:        break;
+        case ScreenKind::phonePortrait: return "Screenshot_iPhone_Portrait_";
+        case ScreenKind::desktop: break;
     }
     return "Screenshot_Desktop_";
 }
@@ -49,8 +49,8 @@ ShotController::~ShotController()
 
 std::vector<std::pair<juce::String, juce::String>> ShotController::shotTable()
 {
-    return { { "Main", "Siren" },         { "Modes", "Engine Room" },  { "Settings", "Engine Room" },
-             { "Vocoder", "Android" },    { "Granular", "Cloudbank" }, { "Delay", "Delay Tinplate" } };
+    return { { "Main", "Siren" },      { "Modes", "Engine Room" },  { "Settings", "Engine Room" },
+             { "Vocoder", "Android" }, { "Granular", "Cloudbank" }, { "Delay", "Delay Tinplate" } };
 }
 
 juce::File ShotController::findSourceTree (const juce::File& applicationFile)
@@ -101,7 +101,8 @@ std::vector<ShotController::Entry> ShotController::buildSchedule (bool stills, b
 
 bool ShotController::prepare (juce::String& errorText)
 {
-    const auto stage = juce::SystemStats::getEnvironmentVariable ("TINPLATE_AUTORUN_STAGE", "both").trim().toLowerCase();
+    const auto stage =
+        juce::SystemStats::getEnvironmentVariable ("TINPLATE_AUTORUN_STAGE", "both").trim().toLowerCase();
     if (stage != "both" && stage != "stills" && stage != "clips")
     {
         errorText = "Screenshots: TINPLATE_AUTORUN_STAGE must be both, stills or clips";
@@ -145,7 +146,8 @@ bool ShotController::prepare (juce::String& errorText)
     const auto& records = editor.getProcessor().presetStore().combined();
     for (const auto& e : entries)
     {
-        const bool known = std::any_of (records.begin(), records.end(), [&e] (const PresetRecord& r) { return r.name == e.preset; });
+        const bool known = std::any_of (records.begin(), records.end(),
+                                        [&e] (const PresetRecord& r) { return r.name == e.preset; });
         if (! known)
         {
             errorText = juce::String (e.clip ? "Screenshots: clip preset " : "Screenshots: preset ") + quoted (e.preset)
@@ -172,7 +174,8 @@ void ShotController::setUp (const Entry& e)
     editor.reapplyScheme();
 
     auto* tab = firstAuditionTab();
-    const juce::String sample = e.shot == "Vocoder" || e.shot == "Granular" ? "Chord Sequence C Minor_120" : "Full_Drums_120";
+    const juce::String sample = e.shot == "Vocoder" || e.shot == "Granular" ? "Chord Sequence C Minor_120"
+                                                                            : "Full_Drums_120";
     if (tab != nullptr && tab->files().size() > 0 && tab->labelText() != sample + ".wav")
         if (tab->loadByName (sample))
             rebaseClock (e.setupTime);

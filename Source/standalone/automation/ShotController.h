@@ -21,10 +21,10 @@ public:
 
     struct Entry
     {
-        int schemeIndex = 0;     // processor theme index
+        int schemeIndex = 0; // processor theme index
         juce::String shot, preset;
         bool clip = false;
-        double setupTime = 0.0;  // scheme, preset and page applied
+        double setupTime = 0.0; // scheme, preset and page applied
         double captureTime = 0.0;
         double lengthBeats = 0.0; // clips only
     };

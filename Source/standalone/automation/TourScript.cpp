@@ -1,7 +1,7 @@
 #include "standalone/automation/TourScript.h"
 
 #if TINPLATE_HAS_RESOURCES
- #include <BinaryData.h>
+#include <BinaryData.h>
 #endif
 
 namespace tinplate
@@ -64,7 +64,8 @@ juce::String tourDisplayName (const juce::String& json, const juce::String& file
 {
     const auto parsed = juce::JSON::parse (json);
     const auto name = parsed.getProperty ("name", {}).toString().trim();
-    return name.isNotEmpty() ? name : juce::File::createFileWithoutCheckingPath ("/" + fileName).getFileNameWithoutExtension();
+    return name.isNotEmpty() ? name
+                             : juce::File::createFileWithoutCheckingPath ("/" + fileName).getFileNameWithoutExtension();
 }
 
 std::optional<TourScript> parseTour (const juce::String& json, const juce::String& file, const TourContext& context,
@@ -176,11 +177,13 @@ std::vector<TourSource> builtInTourScripts()
             continue;
         int size = 0;
         const char* data = BinaryData::getNamedResource (BinaryData::namedResourceList[i], size);
-        const auto fileName = juce::String (BinaryData::getNamedResourceOriginalFilename (BinaryData::namedResourceList[i]));
+        const auto fileName = juce::String (
+            BinaryData::getNamedResourceOriginalFilename (BinaryData::namedResourceList[i]));
         const auto json = juce::String::fromUTF8 (data, size);
         found.push_back ({ fileName, tourDisplayName (json, fileName), json });
     }
-    std::sort (found.begin(), found.end(), [] (const TourSource& a, const TourSource& b) { return a.fileName < b.fileName; });
+    std::sort (found.begin(), found.end(),
+               [] (const TourSource& a, const TourSource& b) { return a.fileName < b.fileName; });
 #endif
     return found;
 }

@@ -59,8 +59,8 @@ struct TourSource
 };
 
 /** Parses and checks a tour; on failure returns nothing and sets error to the message shown to the user. */
-std::optional<TourScript> parseTour (const juce::String& json, const juce::String& fileName,
-                                     const TourContext& context, juce::String& error);
+std::optional<TourScript> parseTour (const juce::String& json, const juce::String& fileName, const TourContext& context,
+                                     juce::String& error);
 
 /** "demo_script_*.json" in the first "Resources" folder that has any, walking up from start through at
     most ten parents; sorted by file name. */

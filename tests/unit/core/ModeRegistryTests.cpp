@@ -38,19 +38,19 @@ TEST (ModeRegistry, DialLayoutAndDestinations)
         const char* expectedLabel;
     };
     const Row rows[] = {
-        { 3, 21, 1, id::drvAmount, "Amount" },   // Fuzz Dial 1
-        { 6, 21, 1, nullptr, nullptr },          // Fuzz has no Dial 4
+        { 3, 21, 1, id::drvAmount, "Amount" }, // Fuzz Dial 1
+        { 6, 21, 1, nullptr, nullptr },        // Fuzz has no Dial 4
         { 7, 21, 1, nullptr, nullptr },
-        { 6, 18, 1, id::drvBias, "Bias" },       // Soft Dial 4
-        { 3, 4, 1, id::mathTilt, "Tilt" },       // Squared
-        { 7, 4, 3, id::mathTame, "Tame" },       // Divide Dial 5
-        { 7, 4, 7, nullptr, nullptr },           // Absolute Difference has four dials
+        { 6, 18, 1, id::drvBias, "Bias" }, // Soft Dial 4
+        { 3, 4, 1, id::mathTilt, "Tilt" }, // Squared
+        { 7, 4, 3, id::mathTame, "Tame" }, // Divide Dial 5
+        { 7, 4, 7, nullptr, nullptr },     // Absolute Difference has four dials
         { 6, 4, 7, id::mathDelay, "Delay" },
-        { 5, 4, 8, id::mathTame, "Tame" },       // Sign Multiply Dial 3
+        { 5, 4, 8, id::mathTame, "Tame" }, // Sign Multiply Dial 3
         { 3, 2, 1, id::resolution, "Resolution" },
         { 6, 2, 1, id::vocDrive, "Drive" },
-        { 3, 99, 1, nullptr, nullptr },          // unknown engine mode
-        { 0, 18, 1, nullptr, "Mix" },            // Mix moves morph inside the engine
+        { 3, 99, 1, nullptr, nullptr }, // unknown engine mode
+        { 0, 18, 1, nullptr, "Mix" },   // Mix moves morph inside the engine
         { 1, 18, 1, id::heat, "Tube" },
         { 8, 18, 1, id::dynRelease, "Release" },
         { 9, 18, 1, id::fxLowCut, "Low Cut" },
@@ -92,8 +92,9 @@ TEST (ModeRegistry, RowsOfOneEngineModeRunAlike)
         const auto& r = row.running;
         EXPECT_TRUE (r.family == first.family && r.routine == first.routine && r.driveShape == first.driveShape
                      && r.clearsWhenIdle == first.clearsWhenIdle && r.bandBank == first.bandBank
-                     && r.resolution.lowest == first.resolution.lowest && r.resolution.highest == first.resolution.highest
-                     && r.latency.kind == first.latency.kind && r.latency.seconds == first.latency.seconds)
+                     && r.resolution.lowest == first.resolution.lowest
+                     && r.resolution.highest == first.resolution.highest && r.latency.kind == first.latency.kind
+                     && r.latency.seconds == first.latency.seconds)
             << row.name;
 
         // Only a spectral routine has a resolution, and only it can report a frame's latency.

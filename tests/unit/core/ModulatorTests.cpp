@@ -21,10 +21,13 @@ constexpr int kDial1 = 3, kDial4 = 6, kLowCut = 9, kHighCut = 10;
 // Alternating pattern: every step's neighbour differs.
 const float kZigZag[16] = { 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f,
                             0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f };
-const float kRamp[16] = { -1.0f, -0.75f, -0.5f, -0.25f, 0.0f, 0.25f, 0.5f, 0.75f,
+const float kRamp[16] = { -1.0f, -0.75f, -0.5f, -0.25f, 0.0f, 0.25f,  0.5f,  0.75f,
                           1.0f,  0.75f,  0.5f,  0.25f,  0.0f, -0.25f, -0.5f, -0.75f };
 
-double phaseInStep (int step, double t) { return (step + t) / 16.0; }
+double phaseInStep (int step, double t)
+{
+    return (step + t) / 16.0;
+}
 } // namespace
 
 TEST (StepCurve, ShapesBetweenTwoSteps)
@@ -37,6 +40,7 @@ TEST (StepCurve, ShapesBetweenTwoSteps)
         float expected;
     };
     // Step 0 (value 0) gliding to step 1 (value 1).
+    // clang-format off
     const Case cases[] = {
         { kLinear, 0.0f, 0.75, 0.0f },     // staircase: holds for the whole step
         { kLinear, 1.0f, 0.5, 0.5f },      // straight line from step to step
@@ -49,6 +53,7 @@ TEST (StepCurve, ShapesBetweenTwoSteps)
         { kCurved, 1.0f, 0.5, 0.5f },      // neighbours on both sides turn back: flat tangents, symmetric
         { kCurved, 1.0f, 0.25, 0.15625f }, // smoothstep 3t^2 - 2t^3
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_NEAR (stepCurveValue (phaseInStep (0, c.t), kZigZag, c.smoothing, c.shape, 0.0f), c.expected, 1.0e-5f)
             << "shape " << c.shape << " smoothing " << c.smoothing << " t " << c.t;
@@ -85,8 +90,17 @@ TEST (StepCurve, WithoutSwingThePositionInThePairIsTheDividedOneBitForBit)
         return position[j] + (position[(j + 1) % 16] - position[j]) * t * 1.0f;
     };
 
-    std::vector<double> phases { 0.0, -0.0, 1.0 / 32.0, 1.0 / 16.0, 0.5, 1.0 - 1.0e-17, -1.0e-20, 7.999, -3.25,
-                                 std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() };
+    std::vector<double> phases { 0.0,
+                                 -0.0,
+                                 1.0 / 32.0,
+                                 1.0 / 16.0,
+                                 0.5,
+                                 1.0 - 1.0e-17,
+                                 -1.0e-20,
+                                 7.999,
+                                 -3.25,
+                                 std::numeric_limits<double>::quiet_NaN(),
+                                 std::numeric_limits<double>::infinity() };
     for (int k = 0; k < 64; ++k)
         phases.push_back (k / 64.0);
     juce::Random random (99);
@@ -130,8 +144,8 @@ TEST (ModDepth, SwingsAroundTheControlAndStaysInItsRange)
         float base, x, depth, low, high, expected;
     };
     const Case cases[] = {
-        { 50, 1, 0.5f, 0, 100, 75 },   { 50, -1, 0.5f, 0, 100, 25 }, { 0, -1, 1, 0, 100, 0 },
-        { 0, 1, 1, 0, 100, 100 },      { 80, 1, 1, 0, 100, 100 },    { 80, -1, 1, 0, 100, 0 },
+        { 50, 1, 0.5f, 0, 100, 75 },    { 50, -1, 0.5f, 0, 100, 25 },    { 0, -1, 1, 0, 100, 0 },
+        { 0, 1, 1, 0, 100, 100 },       { 80, 1, 1, 0, 100, 100 },       { 80, -1, 1, 0, 100, 0 },
         { 80, 0.5f, 0.1f, 0, 100, 84 }, { -20, 0.5f, 1, -100, 100, 40 }, { 30, 0, 1, 0, 100, 30 },
     };
     for (const auto& c : cases)
@@ -191,6 +205,7 @@ TEST_F (ModulatorProcessorTest, SyncedCycleFollowsBarsDividerAndTimeSignature)
         int numerator, denominator, barsChoice, dividerChoice;
         double ppq, expectedPhase, cycleQuarters;
     };
+    // clang-format off
     const Case cases[] = {
         { 4, 4, 0, 0, 6.0, 0.5, 4.0 },   // 1 bar of 4/4: position 6 is half-way through the second cycle
         { 7, 8, 0, 0, 1.75, 0.5, 3.5 },  // 7/8 lasts 3.5 quarter notes
@@ -199,6 +214,7 @@ TEST_F (ModulatorProcessorTest, SyncedCycleFollowsBarsDividerAndTimeSignature)
         { 4, 4, 6, 0, 24.0, 0.75, 32.0 }, // bars choice 6 is 8 bars
         { 3, 4, 3, 2, 1.5, 0.375, 4.0 }, // 4 bars of 3/4 divided by 3
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         setParam (processor, modControlIndex (kDial1, ModControl::bars), (float) c.barsChoice);
@@ -207,7 +223,8 @@ TEST_F (ModulatorProcessorTest, SyncedCycleFollowsBarsDividerAndTimeSignature)
         playHead.set (c.ppq, 120.0, true, c.numerator, c.denominator);
         process();
 
-        EXPECT_NEAR (processor.modulation().phase (kDial1), c.expectedPhase, 1.0e-9) << c.numerator << "/" << c.denominator;
+        EXPECT_NEAR (processor.modulation().phase (kDial1), c.expectedPhase, 1.0e-9)
+            << c.numerator << "/" << c.denominator;
         const double increment = 120.0 / 60.0 / sampleRate / c.cycleQuarters;
         EXPECT_NEAR (processor.modulation().freePhase (kDial1), c.expectedPhase + blockSize * increment, 1.0e-9);
     }
@@ -277,7 +294,7 @@ TEST_F (ModulatorProcessorTest, DialWithoutAParameterInTheModeMovesNothing)
     EXPECT_FALSE (processor.modulation().isActive (kDial4));
     EXPECT_TRUE (processor.modulation().isActive (kDial1));
     EXPECT_FLOAT_EQ (processor.modulation().value (kDial1), 100.0f); // drvAmount 50 pushed to the top
-    EXPECT_TRUE (processor.modulation().entry (0, 0.3).isEmpty());  // Mix acts inside the engine
+    EXPECT_TRUE (processor.modulation().entry (0, 0.3).isEmpty());   // Mix acts inside the engine
 }
 
 TEST_F (ModulatorProcessorTest, EntriesFollowTheCurrentModeAndNeverChangeTheParameter)
@@ -313,7 +330,7 @@ TEST_F (ModulatorProcessorTest, CutoffsSwingInTheSkewedDomain)
 
     EXPECT_NEAR (range.convertTo0to1 (up) - centre, centre - range.convertTo0to1 (down), 1.0e-5f);
     EXPECT_NEAR (range.convertTo0to1 (up) - centre, 0.2f * centre, 1.0e-5f); // centre is above the middle
-    EXPECT_GT (up - 8000.0f, (8000.0f - down) + 1000.0f); // far from symmetric in Hz
+    EXPECT_GT (up - 8000.0f, (8000.0f - down) + 1000.0f);                    // far from symmetric in Hz
 
     // Full depth from the bottom of Low Cut reaches the top, and nothing goes below the range.
     setParam (processor, modDepthIndex (kLowCut), 100.0f);
@@ -333,7 +350,8 @@ TEST_F (ModulatorProcessorTest, AllZeroStepsLeaveEveryDestinationAtItsValue)
     for (int d = 1; d < kNumModulators; ++d)
     {
         ASSERT_TRUE (processor.modulation().isActive (d)) << d;
-        EXPECT_FLOAT_EQ (processor.modulation().value (d), rawParam (processor, processor.modulation().lastOverrides()[(size_t) d].parameterIndex))
+        EXPECT_FLOAT_EQ (processor.modulation().value (d),
+                         rawParam (processor, processor.modulation().lastOverrides()[(size_t) d].parameterIndex))
             << d;
     }
 }
@@ -342,8 +360,8 @@ TEST_F (ModulatorProcessorTest, StepsBeyondTheirRangeMoveControlsNoFurtherThanFu
 {
     // What a damaged or hand-made state can hold: steps are restored as stored.
     const float huge = std::numeric_limits<float>::max();
-    const float steps[kNumSteps] = { 1.0e30f, -huge, huge, -1.0e30f, 2.5f, -huge, 0.0f, huge,
-                                     -huge,   huge,  3.0f, -3.0f,   huge, 1.0e30f, -1.0e30f, 0.5f };
+    const float steps[kNumSteps] = { 1.0e30f, -huge, huge, -1.0e30f, 2.5f, -huge,   0.0f,     huge,
+                                     -huge,   huge,  3.0f, -3.0f,    huge, 1.0e30f, -1.0e30f, 0.5f };
     setParam (processor, param::mode, 7.0f); // Delay
     for (int d = 0; d < kNumModulators; ++d)
     {
@@ -396,13 +414,15 @@ TEST_F (ModulatorProcessorTest, MovingModulatorsRunInShortSubBlocks)
     process();
     const double start = processor.modulation().phase (11);
     const double increment = 20.0 / sampleRate;
-    EXPECT_FLOAT_EQ (processor.modulation().value (11), processor.modulation().entry (11, start + (blockSize - 64) * increment).value);
+    EXPECT_FLOAT_EQ (processor.modulation().value (11),
+                     processor.modulation().entry (11, start + (blockSize - 64) * increment).value);
     EXPECT_NE (processor.modulation().value (11), processor.modulation().entry (11, start).value);
 
     // A synced modulator with the host stopped does not move: one call, evaluated at the block start.
     setParam (processor, modControlIndex (11, ModControl::sync), 1.0f);
     process();
-    EXPECT_FLOAT_EQ (processor.modulation().value (11), processor.modulation().entry (11, processor.modulation().phase (11)).value);
+    EXPECT_FLOAT_EQ (processor.modulation().value (11),
+                     processor.modulation().entry (11, processor.modulation().phase (11)).value);
 }
 
 TEST_F (ModulatorProcessorTest, BlocksLongerThanPreparedKeepOneClockAcrossTheirPieces)
@@ -418,7 +438,8 @@ TEST_F (ModulatorProcessorTest, BlocksLongerThanPreparedKeepOneClockAcrossTheirP
 
     const double start = processor.modulation().phase (11);
     const double increment = 20.0 / sampleRate;
-    EXPECT_FLOAT_EQ (processor.modulation().value (11), processor.modulation().entry (11, start + (3 * blockSize - 64) * increment).value);
+    EXPECT_FLOAT_EQ (processor.modulation().value (11),
+                     processor.modulation().entry (11, start + (3 * blockSize - 64) * increment).value);
     EXPECT_NEAR (processor.modulation().freePhase (11), start + 3 * blockSize * increment, 1.0e-12);
 }
 
@@ -471,7 +492,12 @@ TEST (ModulatedSubBlocks, OneLongBlockSoundsExactlyLikeBlocksOfSixtyFour)
     // sub-blocks join). With only the Dial and Release modulators on, the chain's settings hold while the
     // mode's move, and one pass of the chain covers the whole block (the mode's trim moves with Drive's
     // amount, the dynamics envelope with the release).
-    enum class Moving { all, held, dialsAndRelease };
+    enum class Moving
+    {
+        all,
+        held,
+        dialsAndRelease
+    };
     const auto render = [] (const juce::String& presetName, int hostBlock, Moving moving) {
         const bool held = moving == Moving::held;
         TestProcessor processor;
@@ -517,8 +543,8 @@ TEST (ModulatedSubBlocks, OneLongBlockSoundsExactlyLikeBlocksOfSixtyFour)
     };
 
     for (const auto moving : { Moving::all, Moving::held, Moving::dialsAndRelease })
-        for (const auto* preset : { "Delay Tinplate", "Warm Up", "Android", "Hailstorm", "Flicker", "Ladder", "Tape Drag",
-                                    "Dancefloor Crush" })
+        for (const auto* preset : { "Delay Tinplate", "Warm Up", "Android", "Hailstorm", "Flicker", "Ladder",
+                                    "Tape Drag", "Dancefloor Crush" })
         {
             const auto whole = render (preset, 512, moving);
             const auto pieces = render (preset, 64, moving);

@@ -12,7 +12,10 @@ struct LayoutFixture : ::testing::Test
 {
     FerruleAudioProcessor processor;
     juce::RangedAudioParameter& at (int index) { return processor.getParameterTable().parameter (index); }
-    juce::RangedAudioParameter* byId (const char* paramId) { return processor.getParameterState().getParameter (paramId); }
+    juce::RangedAudioParameter* byId (const char* paramId)
+    {
+        return processor.getParameterState().getParameter (paramId);
+    }
 };
 } // namespace
 
@@ -23,11 +26,22 @@ TEST_F (LayoutFixture, RegistersTwelveMainThenModulatorThenDialParametersInOrder
 
     // Spot checks across the three groups, by host index.
     const std::pair<int, const char*> expected[] = {
-        { 0, "Main - Mix" },           { 1, "Main - Mode" },            { 2, "Direction" },
-        { 11, "Main - Smoothing Shape" }, { 12, "Dial 1 Mod - On" },     { 17, "Dial 1 Mod - Smoothing" },
-        { 42, "Low Cut Mod - On" },  { 48, "Tube Mod - On" },       { 72, "Mix Mod - On" },          { 78, "Volume Mod - On" },
-        { 83, "Volume Mod - Smoothing" }, { 84, "Dial 1 Mod - Depth" },  { 94, "Mix Mod - Depth" },
-        { 95, "Volume Mod - Depth" },  { 96, "Drive - Amount" },        { 207, "Probabilistic - Stereo" },
+        { 0, "Main - Mix" },
+        { 1, "Main - Mode" },
+        { 2, "Direction" },
+        { 11, "Main - Smoothing Shape" },
+        { 12, "Dial 1 Mod - On" },
+        { 17, "Dial 1 Mod - Smoothing" },
+        { 42, "Low Cut Mod - On" },
+        { 48, "Tube Mod - On" },
+        { 72, "Mix Mod - On" },
+        { 78, "Volume Mod - On" },
+        { 83, "Volume Mod - Smoothing" },
+        { 84, "Dial 1 Mod - Depth" },
+        { 94, "Mix Mod - Depth" },
+        { 95, "Volume Mod - Depth" },
+        { 96, "Drive - Amount" },
+        { 207, "Probabilistic - Stereo" },
     };
     for (const auto& [index, name] : expected)
         EXPECT_EQ (params[index]->getName (64), juce::String (name)) << "index " << index;
@@ -62,11 +76,11 @@ TEST_F (LayoutFixture, RangesDefaultsAndSkews)
     };
     const Row rows[] = {
         { id::clipCeilingDb, -12.0f, 0.0f, -0.3f, true }, { id::outputVolDb, -60.0f, 6.0f, 0.0f, true },
-        { id::fxLowCut, 20.0f, 2000.0f, 20.0f, true },      { id::fxHiCut, 200.0f, 20000.0f, 8000.0f, true },
-        { id::dlyFeedback, 0.0f, 110.0f, 40.0f, true },    { id::hlxFeedback, 0.0f, 95.0f, 55.0f, true },
-        { id::scrubScale, 0.0f, 200.0f, 50.0f, true },     { id::wsDrive, 0.0f, 200.0f, 100.0f, false },
-        { id::relayPulse, 0.0f, 116.0f, 5.0f, true },      { id::biChunk, 0.0f, 3.0f, 0.0f, false },
-        { "modRate3", 0.001f, 20.0f, 0.5f, false },        { "modDepth3", 0.0f, 100.0f, 100.0f, true },
+        { id::fxLowCut, 20.0f, 2000.0f, 20.0f, true },    { id::fxHiCut, 200.0f, 20000.0f, 8000.0f, true },
+        { id::dlyFeedback, 0.0f, 110.0f, 40.0f, true },   { id::hlxFeedback, 0.0f, 95.0f, 55.0f, true },
+        { id::scrubScale, 0.0f, 200.0f, 50.0f, true },    { id::wsDrive, 0.0f, 200.0f, 100.0f, false },
+        { id::relayPulse, 0.0f, 116.0f, 5.0f, true },     { id::biChunk, 0.0f, 3.0f, 0.0f, false },
+        { "modRate3", 0.001f, 20.0f, 0.5f, false },       { "modDepth3", 0.0f, 100.0f, 100.0f, true },
     };
     for (const auto& row : rows)
     {
@@ -75,7 +89,9 @@ TEST_F (LayoutFixture, RangesDefaultsAndSkews)
         const auto& range = p->getNormalisableRange();
         EXPECT_FLOAT_EQ (range.start, row.start) << row.paramId;
         EXPECT_FLOAT_EQ (range.end, row.end) << row.paramId;
-        EXPECT_NEAR (range.convertFrom0to1 (p->getDefaultValue()), row.defaultValue, 1e-4f + 1e-6f * std::abs (row.defaultValue)) << row.paramId;
+        EXPECT_NEAR (range.convertFrom0to1 (p->getDefaultValue()), row.defaultValue,
+                     1e-4f + 1e-6f * std::abs (row.defaultValue))
+            << row.paramId;
         EXPECT_EQ (p->isAutomatable(), row.automatable) << row.paramId;
     }
 

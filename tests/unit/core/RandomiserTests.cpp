@@ -20,9 +20,9 @@ TEST (StepPatterns, ShapeTableInButtonOrder)
 
     const auto at = [] (int shape, int step) { return stepShape (shape).steps[(size_t) step]; };
     const std::tuple<int, int, float> cases[] = {
-        { 0, 0, -1.0f }, { 0, 15, 0.88f },  { 1, 4, 1.0f },   { 1, 2, 0.71f }, { 1, 12, -1.0f }, { 2, 0, -1.0f },
-        { 2, 8, 1.0f },  { 3, 7, 1.0f },    { 3, 8, -1.0f },  { 4, 1, -1.0f }, { 5, 4, 1.0f },   { 5, 5, 0.0f },
-        { 6, 0, -1.0f }, { 6, 4, -0.33f }, { 6, 15, 1.0f },  { 7, 5, 0.45f }, { 7, 15, 0.05f },
+        { 0, 0, -1.0f }, { 0, 15, 0.88f }, { 1, 4, 1.0f },  { 1, 2, 0.71f }, { 1, 12, -1.0f }, { 2, 0, -1.0f },
+        { 2, 8, 1.0f },  { 3, 7, 1.0f },   { 3, 8, -1.0f }, { 4, 1, -1.0f }, { 5, 4, 1.0f },   { 5, 5, 0.0f },
+        { 6, 0, -1.0f }, { 6, 4, -0.33f }, { 6, 15, 1.0f }, { 7, 5, 0.45f }, { 7, 15, 0.05f },
     };
     for (const auto& [shape, step, value] : cases)
         EXPECT_FLOAT_EQ (at (shape, step), value) << stepShape (shape).name << " step " << step;
@@ -135,7 +135,7 @@ TEST (Randomiser, LengthsStayMusical)
 TEST (Randomiser, ModulatorChancesFollowSpice)
 {
     const std::tuple<int, float, float> cases[] = {
-        { 0, 0.0f, 0.0f }, { 0, 0.25f, 0.05f }, { 0, 0.5f, 0.1f }, { 0, 1.0f, 0.4f }, { 1, 0.75f, 0.35f },
+        { 0, 0.0f, 0.0f }, { 0, 0.25f, 0.05f }, { 0, 0.5f, 0.1f }, { 0, 1.0f, 0.4f },   { 1, 0.75f, 0.35f },
         { 5, 0.5f, 0.5f }, { 5, 1.0f, 1.0f },   { 9, 0.5f, 0.0f }, { 10, 1.0f, 0.15f }, { 8, 0.75f, 0.2f },
     };
     for (const auto& [k, spice, chance] : cases)
@@ -210,9 +210,12 @@ TEST (ModulatorTexts, LengthStepAndRate)
     EXPECT_EQ (stepMessage (0, 0.0f, false), "Step 1: +0.00");
     EXPECT_EQ (stepMessage (15, -0.25f, false), "Step 16: -0.25");
     const std::pair<float, const char*> mix[] = {
-        { 1.0f, "Full distortion, no dry signal." },   { 0.5f, "Pulls the mix toward the distortion." },
-        { 0.05f, "Keeps your Mix setting." },          { -0.05f, "Keeps your Mix setting." },
-        { -0.5f, "Pulls the mix toward the dry signal." }, { -1.0f, "Dry signal only, distortion silent." },
+        { 1.0f, "Full distortion, no dry signal." },
+        { 0.5f, "Pulls the mix toward the distortion." },
+        { 0.05f, "Keeps your Mix setting." },
+        { -0.05f, "Keeps your Mix setting." },
+        { -0.5f, "Pulls the mix toward the dry signal." },
+        { -1.0f, "Dry signal only, distortion silent." },
     };
     for (const auto& [v, meaning] : mix)
         EXPECT_TRUE (stepMessage (4, v, true).endsWith (juce::String (". ") + meaning)) << v;
@@ -220,11 +223,20 @@ TEST (ModulatorTexts, LengthStepAndRate)
     EXPECT_EQ (rateText (0.15), "0.150");
     EXPECT_EQ (rateText (2.5), "2.50");
     const std::tuple<double, int, double> steps[] = {
-        { 0.2, -1, 0.199 }, { 0.2, 1, 0.21 }, { 5.0, -1, 4.99 }, { 5.0, 1, 5.1 }, { 0.5, 1, 0.51 }, { 0.001, 1, 0.002 },
+        { 0.2, -1, 0.199 },
+        { 0.2, 1, 0.21 },
+        { 5.0, -1, 4.99 },
+        { 5.0, 1, 5.1 },
+        { 0.5, 1, 0.51 },
+        { 0.001, 1, 0.002 },
         // Values read back from the float parameter sit a hair off the grid and still step by one.
-        { (double) 0.73f, -1, 0.72 }, { (double) 0.73f, 1, 0.74 }, { (double) 12.3f, -1, 12.2 }, { (double) 0.147f, -1, 0.146 },
+        { (double) 0.73f, -1, 0.72 },
+        { (double) 0.73f, 1, 0.74 },
+        { (double) 12.3f, -1, 12.2 },
+        { (double) 0.147f, -1, 0.146 },
         // Values between grid points go to the next one in the direction.
-        { 0.735, -1, 0.73 }, { 0.735, 1, 0.74 },
+        { 0.735, -1, 0.73 },
+        { 0.735, 1, 0.74 },
     };
     for (const auto& [x, direction, expected] : steps)
         EXPECT_NEAR (rateStep (x, direction), expected, 1e-9) << x << " " << direction;

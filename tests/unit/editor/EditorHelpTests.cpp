@@ -10,37 +10,56 @@ using namespace tinplate;
 namespace
 {
 const char* const kParameterKeys[] = {
-    "modRate", "drvAmount", "drvCrush", "drvTone", "drvBias", "drvSymmetry", "drvBuzz", "drvBite", "leadDrive",
-    "leadTone", "leadVib", "leadComp", "leadSpace", "resolution", "vocAttack", "vocRelease", "hfEmphasis", "vocDrive",
-    "mathBalance", "mathRectify", "mathTame", "mathDrive", "mathBody", "mathTilt", "mathDelay", "scAttack",
-    "scRelease", "scThreshold", "scDepth", "fsCrossover", "fsWidth", "fsTilt", "fsLFORate", "sgThreshold", "sgTilt",
-    "sgDistortion", "psAmount", "psTilt", "psDelay", "biChunk", "biTilt", "biDelay", "probBias", "probHold",
-    "probCrossfade", "probStereo", "relayPulse", "relayTime", "relayCrossfade", "relayFreeze", "relayStereo",
-    "wsWindow", "wsDrive", "wsSmoothing", "fmDepth", "fmFeedback", "amLFORate", "amDepth", "amDCOffset", "amTrack",
-    "amStereo", "scrubScale", "scrubBias", "scrubSmoothing", "starsDecay", "starsBias", "starsRate", "starsSpread",
-    "starsFilter", "granSize", "granDensity", "granBias", "granPitch", "granSpread", "rsnPitch", "rsnDecay",
-    "rsnDrive", "rsnDamp", "rsnSpread", "dlyTime", "dlyFeedback", "dlyDrive", "dlyTone", "dlySpace", "hlxTime",
-    "hlxFeedback", "hlxPitch", "hlxDrive", "hlxSpace", "acdCutoff", "acdReso", "acdDrive", "acdTrack", "acdDecay",
-    "vowAEIOU", "vowThroat", "vowDrive", "vowPeak", "vowAir", "crsRate", "crsBits", "crsDrive", "crsTone",
-    "crsJitter", "bpfRate1", "bpfRate2", "bpfRate3", "bpfDrive", "bpfStereo", "lphLow", "lphHigh", "lphReso",
-    "lphDrive", "fxLowCut", "heat", "fxHiCut", "dynamics", "dynRelease", "morph", "outputVolDb", "clipCeilingDb",
-    "modDepth", "smoothing", "swing",
+    "modRate",        "drvAmount",     "drvCrush",      "drvTone",     "drvBias",     "drvSymmetry", "drvBuzz",
+    "drvBite",        "leadDrive",     "leadTone",      "leadVib",     "leadComp",    "leadSpace",   "resolution",
+    "vocAttack",      "vocRelease",    "hfEmphasis",    "vocDrive",    "mathBalance", "mathRectify", "mathTame",
+    "mathDrive",      "mathBody",      "mathTilt",      "mathDelay",   "scAttack",    "scRelease",   "scThreshold",
+    "scDepth",        "fsCrossover",   "fsWidth",       "fsTilt",      "fsLFORate",   "sgThreshold", "sgTilt",
+    "sgDistortion",   "psAmount",      "psTilt",        "psDelay",     "biChunk",     "biTilt",      "biDelay",
+    "probBias",       "probHold",      "probCrossfade", "probStereo",  "relayPulse",  "relayTime",   "relayCrossfade",
+    "relayFreeze",    "relayStereo",   "wsWindow",      "wsDrive",     "wsSmoothing", "fmDepth",     "fmFeedback",
+    "amLFORate",      "amDepth",       "amDCOffset",    "amTrack",     "amStereo",    "scrubScale",  "scrubBias",
+    "scrubSmoothing", "starsDecay",    "starsBias",     "starsRate",   "starsSpread", "starsFilter", "granSize",
+    "granDensity",    "granBias",      "granPitch",     "granSpread",  "rsnPitch",    "rsnDecay",    "rsnDrive",
+    "rsnDamp",        "rsnSpread",     "dlyTime",       "dlyFeedback", "dlyDrive",    "dlyTone",     "dlySpace",
+    "hlxTime",        "hlxFeedback",   "hlxPitch",      "hlxDrive",    "hlxSpace",    "acdCutoff",   "acdReso",
+    "acdDrive",       "acdTrack",      "acdDecay",      "vowAEIOU",    "vowThroat",   "vowDrive",    "vowPeak",
+    "vowAir",         "crsRate",       "crsBits",       "crsDrive",    "crsTone",     "crsJitter",   "bpfRate1",
+    "bpfRate2",       "bpfRate3",      "bpfDrive",      "bpfStereo",   "lphLow",      "lphHigh",     "lphReso",
+    "lphDrive",       "fxLowCut",      "heat",          "fxHiCut",     "dynamics",    "dynRelease",  "morph",
+    "outputVolDb",    "clipCeilingDb", "modDepth",      "smoothing",   "swing",
 };
 
 const char* const kExtraModes[] = { "Bin Interleave", "Loophole", "Frequency (FM)", "Amplitude (AM)" };
 
 const char* const kActionKeys[] = {
-    "random", "spice", "randomizeModulator", "shape", "clearSteps", "flipSteps", "shiftLeft", "shiftRight",
-    "modsOn", "modsOff", "modOn", "modOff", "modSync", "length", "smoothLinear", "smoothCurved", "smoothRhythmic",
-    "editModulator", "editMixModulator",
+    "random",
+    "spice",
+    "randomizeModulator",
+    "shape",
+    "clearSteps",
+    "flipSteps",
+    "shiftLeft",
+    "shiftRight",
+    "modsOn",
+    "modsOff",
+    "modOn",
+    "modOff",
+    "modSync",
+    "length",
+    "smoothLinear",
+    "smoothCurved",
+    "smoothRhythmic",
+    "editModulator",
+    "editMixModulator",
 };
 
 // Words a dial's line may open with.
-const std::set<juce::String> kOpeningVerbs { "Sets", "Adds", "Makes", "Shifts", "Skews", "Tilts", "Evens",
-                                             "Boosts", "Folds", "Limits", "Pushes", "Blends", "Delays", "Balances",
-                                             "Favors", "Leans", "Picks", "Offsets", "Softens", "Feeds", "Lets",
-                                             "Slows", "Scatters", "Places", "Darkens", "Sweeps", "Moves", "Removes",
-                                             "Weights", "Wobbles", "Detunes", "Raises", "Cuts" };
+const std::set<juce::String> kOpeningVerbs {
+    "Sets",     "Adds",   "Makes",    "Shifts", "Skews", "Tilts",   "Evens",   "Boosts",  "Folds",   "Limits", "Pushes",
+    "Blends",   "Delays", "Balances", "Favors", "Leans", "Picks",   "Offsets", "Softens", "Feeds",   "Lets",   "Slows",
+    "Scatters", "Places", "Darkens",  "Sweeps", "Moves", "Removes", "Weights", "Wobbles", "Detunes", "Raises", "Cuts"
+};
 
 // Lines the table carries exactly as the product defines them, though they bend a rule.
 const std::set<juce::String> kVerbatimExceptions { "action.shape", "mode.Scrub" };
@@ -135,9 +154,10 @@ TEST (EditorHelp, NoDialLineRepeatsItsOwnLabel)
 {
     // Every label a dial shows on the panel, for every mode that shows it, plus the fixed knobs.
     std::set<std::pair<juce::String, juce::String>> labelled {
-        { "fxLowCut", "Low Cut" }, { "heat", "Tube" }, { "fxHiCut", "High Cut" }, { "dynamics", "Dynamics" },
-        { "dynRelease", "Release" }, { "morph", "Mix" }, { "outputVolDb", "Vol" }, { "clipCeilingDb", "Clip" },
-        { "modDepth", "Depth" }, { "smoothing", "Smoothing" },
+        { "fxLowCut", "Low Cut" },    { "heat", "Tube" },          { "fxHiCut", "High Cut" },
+        { "dynamics", "Dynamics" },   { "dynRelease", "Release" }, { "morph", "Mix" },
+        { "outputVolDb", "Vol" },     { "clipCeilingDb", "Clip" }, { "modDepth", "Depth" },
+        { "smoothing", "Smoothing" },
     };
     for (int engineMode = 0; engineMode < 40; ++engineMode)
         for (int mathOp = 0; mathOp < 10; ++mathOp)
@@ -153,7 +173,8 @@ TEST (EditorHelp, NoDialLineRepeatsItsOwnLabel)
         ASSERT_NE (found, table.end()) << key;
         // The label as a whole word, also with a plural or verb "s" ("Tilts" repeats "Tilt").
         juce::StringArray words;
-        words.addTokens (found->second.toLowerCase().retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789 "), " ", {});
+        words.addTokens (found->second.toLowerCase().retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789 "), " ",
+                         {});
         const auto name = label.toLowerCase();
         const auto line = " " + words.joinIntoString (" ") + " ";
         EXPECT_FALSE (line.contains (" " + name + " ") || line.contains (" " + name + "s "))
@@ -169,7 +190,8 @@ TEST (EditorHelp, GivenLinesAreVerbatim)
     EXPECT_EQ (lookupHelp ("outputVolDb"), "Sets the final output level, after the soft clipper.");
     EXPECT_EQ (lookupHelp ("modRate"), "Sets full pattern cycles per second, independent of tempo and transport.");
     EXPECT_EQ (lookupHelp ("swing"), "Makes odd steps last longer, shifting the rhythm.");
-    EXPECT_EQ (lookupHelp ("mode.Frequency (FM)"), "The input warps its own playback, swinging harder as it gets louder.");
+    EXPECT_EQ (lookupHelp ("mode.Frequency (FM)"),
+               "The input warps its own playback, swinging harder as it gets louder.");
     EXPECT_EQ (lookupHelp ("action.modsOff"), "Master switch for all Modulation.");
     EXPECT_EQ (lookupHelp ("action.smoothRhythmic"),
                "Starts slow, then moves fast to the next step, so that the rhythm is audible.");

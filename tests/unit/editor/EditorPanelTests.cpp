@@ -113,7 +113,7 @@ TEST (EditorPanelLayout, SteelArtOffsets)
     EXPECT_EQ (p.statusLine, R (L + 6, 528 + 3, 656, 20));
 
     // Title counted as 76 with a faceplate: c0 = 130.
-    EXPECT_EQ (p.masterOn, R (X0 - 4, y1 - 7, 43, 29));   // grown, raised 3, widened left 3, lifted 2
+    EXPECT_EQ (p.masterOn, R (X0 - 4, y1 - 7, 43, 29)); // grown, raised 3, widened left 3, lifted 2
     EXPECT_EQ (p.destPrev, R (X0 + 130 - 1, y1 - 6, 26, 29));
     EXPECT_EQ (p.flip.getHeight(), 26);
     EXPECT_EQ (p.flip.getY(), y1 - 4);

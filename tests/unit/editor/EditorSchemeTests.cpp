@@ -58,7 +58,8 @@ TEST (EditorScheme, ApplySchemeSetsEveryColourId)
     EXPECT_EQ (lf.findColour (juce::TextButton::textColourOffId), FR::kLightScheme.colour (7)); // flat: colour 7
     // The light base scheme replaces the dark one underneath.
     EXPECT_EQ (lf.getCurrentColourScheme().getUIColour (juce::LookAndFeel_V4::ColourScheme::windowBackground),
-               juce::LookAndFeel_V4::getLightColourScheme().getUIColour (juce::LookAndFeel_V4::ColourScheme::windowBackground));
+               juce::LookAndFeel_V4::getLightColourScheme().getUIColour (
+                   juce::LookAndFeel_V4::ColourScheme::windowBackground));
 }
 
 TEST (EditorScheme, ButtonArtChoice)
@@ -127,7 +128,7 @@ TEST (EditorScheme, SteelPlateTextKeepsItsInsetsButNeverLosesANarrowLabel)
         { 80, "Random", 6 }, // room to spare: the plate's usual insets
         { 22, "+", -1 },     // a stepper button: less at the sides, the whole sign shows
         { 22, "-", 6 },
-        { 6, "+", 0 },       // narrower than the text: no inset at all
+        { 6, "+", 0 }, // narrower than the text: no inset at all
     };
     for (const auto& c : cases)
     {
@@ -186,7 +187,9 @@ int countNear (const juce::Image& image, juce::Colour colour)
         {
             const auto p = image.getPixelAt (x, y);
             if (std::abs (p.getRed() - colour.getRed()) + std::abs (p.getGreen() - colour.getGreen())
-                    + std::abs (p.getBlue() - colour.getBlue()) < 30 && p.getAlpha() > 200)
+                        + std::abs (p.getBlue() - colour.getBlue())
+                    < 30
+                && p.getAlpha() > 200)
                 ++n;
         }
     return n;
@@ -221,7 +224,7 @@ TEST (EditorKnobs, ModulationDecorations)
     narrow.getProperties().set (FR::key::modHi, 0.301);
     const auto wideImage = paintKnob (wide, s);
     const auto narrowImage = paintKnob (narrow, s);
-    EXPECT_FALSE (sameImage (narrowImage, base)); // tick
+    EXPECT_FALSE (sameImage (narrowImage, base));                                    // tick
     EXPECT_GT (countNear (base, s.colour (5)), countNear (wideImage, s.colour (5))); // arc covers the rim
     EXPECT_GT (countNear (base, s.colour (5)) - countNear (wideImage, s.colour (5)),
                3 * (countNear (base, s.colour (5)) - countNear (narrowImage, s.colour (5))));

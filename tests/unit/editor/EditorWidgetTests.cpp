@@ -108,7 +108,9 @@ TEST (EditorDropdown, TheRowUnderThePointerStandsOutInEveryScheme)
 TEST (EditorDropdown, MouseMoveSkipsHeadingsAndDisabledRows)
 {
     using Item = DropdownPanel::Item;
-    const std::vector<Item> items { { "Drive", 0 }, { "Soft", 1 }, { "Fold", 2, false }, { "Time", 0 }, { "Delay", 3 } };
+    const std::vector<Item> items {
+        { "Drive", 0 }, { "Soft", 1 }, { "Fold", 2, false }, { "Time", 0 }, { "Delay", 3 }
+    };
     EXPECT_EQ (DropdownPanel::settleRow (items, 1, 1), 1);
     EXPECT_EQ (DropdownPanel::settleRow (items, 3, 1), 4); // moving down over a heading
     EXPECT_EQ (DropdownPanel::settleRow (items, 3, 4), 1); // moving up over a heading and a disabled row
@@ -200,7 +202,8 @@ TEST (EditorDialog, AButtonWithItsOwnColourShowsItOnEveryScheme)
             }
             juce::Rectangle<int> bounds;
             for (auto* child : dialog.getChildren())
-                if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == "Delete")
+                if (auto* button = dynamic_cast<juce::TextButton*> (child);
+                    button != nullptr && button->getButtonText() == "Delete")
                     bounds = button->getBounds().reduced (4);
             ASSERT_FALSE (bounds.isEmpty());
             int red = 0;

@@ -61,10 +61,10 @@ TEST_F (PanelFocus, ControlsAreVisitedInReadingOrderAcrossThePanel)
     panel.setSettingsOpen (true);
     EXPECT_EQ (visited (false), "Spice, Previous mode, Mode, (label), Next mode, (preset bar), Previous preset, "
                                 "Preset, (label), Next preset, Save preset, (label), Random, Back, (settings page), "
-                                "(label), Theme, (label), (label), Smoothing shape, (label), Build, (label), Manual, "
-                                "(label), Compare");
+                                "(label), Theme, (label), (label), Smoothing shape, (label), Dry timing, (label), "
+                                "Build, (label), Manual, (label), Compare");
     EXPECT_EQ (visited (true), "Previous mode, Mode, Next mode, Previous preset, Preset, Next preset, Save preset, "
-                               "Random, Back, Theme, Smoothing shape, Manual, Compare");
+                               "Random, Back, Theme, Smoothing shape, Dry timing, Manual, Compare");
 }
 
 TEST_F (PanelFocus, TabMovesThroughTheKeyboardOrder)

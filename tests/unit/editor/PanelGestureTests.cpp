@@ -70,8 +70,9 @@ public:
     {
         for (const auto& [index, r] : records)
             if (r.changesOutsideGesture != 0 || r.begins != r.ends || r.open || r.nestedBegin)
-                return ::testing::AssertionFailure() << parameterIdAt (index) << ": " << r.begins << " begins, " << r.ends
-                                                     << " ends, " << r.changesOutsideGesture << " changes outside";
+                return ::testing::AssertionFailure()
+                       << parameterIdAt (index) << ": " << r.begins << " begins, " << r.ends << " ends, "
+                       << r.changesOutsideGesture << " changes outside";
         return ::testing::AssertionSuccess();
     }
 

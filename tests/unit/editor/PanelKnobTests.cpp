@@ -75,7 +75,8 @@ TEST (AttachedKnob, NamedForScreenReadersAndSilentWhileNobodyHandlesIt)
     EXPECT_FALSE (knob.getDescription().isEmpty());
 
     knob.attach (processor.getParameterState(), id::fxLowCut);
-    knob.reportChanges (host, [] (double value) { return "Low Cut: " + juce::String (value); }, id::fxLowCut);
+    knob.reportChanges (
+        host, [] (double value) { return "Low Cut: " + juce::String (value); }, id::fxLowCut);
     knob.setValue (300.0, juce::sendNotificationSync); // automation or a preset: the pointer is elsewhere
     EXPECT_TRUE (host.messages.isEmpty());
     EXPECT_FLOAT_EQ (raw (processor, id::fxLowCut), 300.0f);

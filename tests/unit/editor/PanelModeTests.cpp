@@ -138,7 +138,7 @@ TEST_F (PanelModes, DropdownPickReachesTheParameterOnceTheClickIsDone)
     ASSERT_NE (dropdown, nullptr);
     ASSERT_TRUE (dropdown->onSelect);
     const float before = raw ("mode");
-    dropdown->onSelect (36); // Lowpass
+    dropdown->onSelect (36);                // Lowpass
     EXPECT_FLOAT_EQ (raw ("mode"), before); // not yet: the pick runs once the click is handled
     test::pumpMessages();
     EXPECT_FLOAT_EQ (raw ("mode"), 11.0f);
@@ -199,14 +199,16 @@ TEST_F (PanelModes, EveryControlIsNamedForScreenReaders)
 
     // Every control anywhere in the panel, shown or not, on the panel and on the settings page.
     const std::function<void (juce::Component&, juce::StringArray&)> sweep = [&] (juce::Component& parent,
-                                                                                   juce::StringArray& unnamed) {
+                                                                                  juce::StringArray& unnamed) {
         for (auto* c : parent.getChildren())
         {
-            const bool control = dynamic_cast<juce::Button*> (c) != nullptr || dynamic_cast<juce::Slider*> (c) != nullptr
-                                 || dynamic_cast<juce::ComboBox*> (c) != nullptr || dynamic_cast<juce::TextEditor*> (c) != nullptr;
+            const bool control = dynamic_cast<juce::Button*> (c) != nullptr
+                                 || dynamic_cast<juce::Slider*> (c) != nullptr
+                                 || dynamic_cast<juce::ComboBox*> (c) != nullptr
+                                 || dynamic_cast<juce::TextEditor*> (c) != nullptr;
             if (control && (c->getTitle().isEmpty() || c->getDescription().isEmpty()))
-                unnamed.add ((c->getTitle().isNotEmpty() ? c->getTitle() : c->getName()) + " in "
-                             + parent.getTitle() + " (" + typeid (*c).name() + ")");
+                unnamed.add ((c->getTitle().isNotEmpty() ? c->getTitle() : c->getName()) + " in " + parent.getTitle()
+                             + " (" + typeid (*c).name() + ")");
             sweep (*c, unnamed);
         }
     };

@@ -54,7 +54,8 @@ TEST (ModulatorAvailability, DestinationsFollowTheModesDials)
     EXPECT_EQ (destinationLabel (11, fuzz), "Volume");
 
     // Priority order 3 4 5 6 7 9 1 10 2 8 0 11, skipping what the mode lacks, wrapping at both ends.
-    const std::tuple<int, int, int> steps[] = { { 11, 1, 3 }, { 3, -1, 11 }, { 5, 1, 9 }, { 9, -1, 5 }, { 0, 1, 11 }, { 8, 1, 0 } };
+    const std::tuple<int, int, int> steps[] = { { 11, 1, 3 }, { 3, -1, 11 }, { 5, 1, 9 },
+                                                { 9, -1, 5 }, { 0, 1, 11 },  { 8, 1, 0 } };
     for (const auto& [from, direction, to] : steps)
         EXPECT_EQ (steppedModulator (from, direction, fuzz), to) << from << " by " << direction;
     EXPECT_EQ (steppedModulator (11, 1, row ("Vocoder")), 3); // Volume wraps to Dial 1 when it exists
@@ -65,8 +66,8 @@ TEST_F (PanelModulators, DestinationListAndModeFallback)
     juce::StringArray labels;
     for (const auto& item : dropdownItemsOf (mods.destListControl()))
         labels.add (item.text);
-    EXPECT_EQ (labels, juce::StringArray ({ "Amount", "Crush", "Tone", "Bias", "Low Cut", "Tube", "High Cut", "Dynamics",
-                                            "Release", "Mix", "Volume" }));
+    EXPECT_EQ (labels, juce::StringArray ({ "Amount", "Crush", "Tone", "Bias", "Low Cut", "Tube", "High Cut",
+                                            "Dynamics", "Release", "Mix", "Volume" }));
 
     mods.selectModulator (6); // Bias
     EXPECT_EQ (panel.selectedModulator(), 6);
@@ -266,7 +267,12 @@ TEST_F (PanelModulators, RandomWithFullSpiceMovesADialAndShowsIt)
         EXPECT_TRUE (on (k));
         EXPECT_FLOAT_EQ (raw (modDepthId (k)), 100.0f);
         EXPECT_TRUE (raw (modControlId (k, ModControl::sync)) > 0.5f);
-        EXPECT_EQ (processorSteps (k), [&] { StepPattern s {}; for (int i = 0; i < 16; ++i) s[(size_t) i] = mods.stepViewControl().getStep (i); return s; }());
+        EXPECT_EQ (processorSteps (k), [&] {
+            StepPattern s {};
+            for (int i = 0; i < 16; ++i)
+                s[(size_t) i] = mods.stepViewControl().getStep (i);
+            return s;
+        }());
     }
 }
 

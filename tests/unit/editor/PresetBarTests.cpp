@@ -138,8 +138,8 @@ TEST (PresetBarStep, WrapsAtBothEndsAndStartsFromNone)
         int index, direction, count, target;
     };
     const Case cases[] = {
-        { 37, 1, 38, 0 },  { 0, -1, 38, 37 }, { -1, 1, 38, 0 }, { -1, -1, 38, 37 },
-        { 5, 1, 38, 6 },   { 5, -1, 38, 4 },  { 0, 1, 1, 0 },   { -1, 1, 0, -1 },
+        { 37, 1, 38, 0 }, { 0, -1, 38, 37 }, { -1, 1, 38, 0 }, { -1, -1, 38, 37 },
+        { 5, 1, 38, 6 },  { 5, -1, 38, 4 },  { 0, 1, 1, 0 },   { -1, 1, 0, -1 },
     };
     for (const auto& c : cases)
         EXPECT_EQ (PresetBarComponent::stepTarget (c.index, c.direction, c.count), c.target)
@@ -217,8 +217,8 @@ TEST_F (PresetBarTest, TheOpenEditorFollowsPresetsChangedElsewhereWithoutLoading
     const Case cases[] = {
         { "a load by a tour or a shot", [] (PresetStore& s) { s.load (18); }, 18, "Save" },
         { "a save through the store", [] (PresetStore& s) { s.saveNew ("Mine"); }, -2, "Edit" },
-        { "a host restore", [&] (PresetStore&) { processor->setStateInformation (state.getData(), (int) state.getSize()); },
-          -1, "Save" },
+        { "a host restore",
+          [&] (PresetStore&) { processor->setStateInformation (state.getData(), (int) state.getSize()); }, -1, "Save" },
         { "a load after the restore", [] (PresetStore& s) { s.load (3); }, 3, "Save" },
     };
     for (const auto& c : cases)

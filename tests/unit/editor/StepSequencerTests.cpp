@@ -31,8 +31,12 @@ TEST_F (StepView, GeometryAndHitTest)
     EXPECT_EQ (view.stepBounds (15), juce::Rectangle<float> (2.0f + 15 * 41.0f, 2.0f, 35.0f, 88.0f));
 
     const std::pair<float, int> hits[] = {
-        { 1.9f, -1 }, { 2.0f, 0 }, { 36.9f, 0 }, { 37.0f, -1 }, { 42.9f, -1 }, // the gap after step 1
-        { 43.0f, 1 }, { 617.0f + 34.9f, 15 }, { 652.0f, -1 }, { 700.0f, -1 }, { -5.0f, -1 },
+        { 1.9f, -1 },   { 2.0f, 0 },
+        { 36.9f, 0 },   { 37.0f, -1 },
+        { 42.9f, -1 }, // the gap after step 1
+        { 43.0f, 1 },   { 617.0f + 34.9f, 15 },
+        { 652.0f, -1 }, { 700.0f, -1 },
+        { -5.0f, -1 },
     };
     for (const auto& [x, step] : hits)
         EXPECT_EQ (view.stepAt (x), step) << "x = " << x;
@@ -41,8 +45,8 @@ TEST_F (StepView, GeometryAndHitTest)
 TEST_F (StepView, ValueFromPointerIsClampedAndRoundedToHundredths)
 {
     const std::pair<float, float> cases[] = {
-        { 2.0f, 1.0f }, { 46.0f, 0.0f }, { 90.0f, -1.0f }, { 120.0f, -1.0f }, { -30.0f, 1.0f },
-        { 24.0f, 0.5f }, { 45.7f, 0.01f }, // 0.0068 rounds up to a hundredth
+        { 2.0f, 1.0f },   { 46.0f, 0.0f }, { 90.0f, -1.0f }, { 120.0f, -1.0f },
+        { -30.0f, 1.0f }, { 24.0f, 0.5f }, { 45.7f, 0.01f }, // 0.0068 rounds up to a hundredth
     };
     for (const auto& [y, value] : cases)
         EXPECT_FLOAT_EQ (view.valueAt (y), value) << "y = " << y;
@@ -83,7 +87,8 @@ TEST_F (StepView, ProgrammaticSetsAndPlayhead)
     EXPECT_TRUE (calls.empty());
     EXPECT_FLOAT_EQ (view.getStep (16), 0.0f);
 
-    const std::pair<double, int> positions[] = { { 0.0, 0 }, { 0.99, 15 }, { 0.5, 8 }, { 1.0, -1 }, { -0.1, -1 }, { 0.0624, 0 } };
+    const std::pair<double, int> positions[] = { { 0.0, 0 },  { 0.99, 15 }, { 0.5, 8 },
+                                                 { 1.0, -1 }, { -0.1, -1 }, { 0.0624, 0 } };
     for (const auto& [p, step] : positions)
     {
         view.setPlayheadPosition (p);

@@ -31,7 +31,10 @@ struct CrushRig : test::BlockFamilyRig<CrushMode>
 {
     CrushMode& crush = family;
 
-    CrushRig (int channels, double sampleRate, int blockSize = 128) : BlockFamilyRig (30, channels, sampleRate, blockSize) {}
+    CrushRig (int channels, double sampleRate, int blockSize = 128)
+        : BlockFamilyRig (30, channels, sampleRate, blockSize)
+    {
+    }
 };
 
 /** The crusher from its formulas: seeded generator, double clock, ties-to-even bits, one-pole tone. The
@@ -117,10 +120,10 @@ TEST (CrushMode, MatchesTheFormulasSampleBySample)
         EngineSettings::Crush c;
     };
     const Case cases[] = {
-        { 48000.0, crushSettings (6000, 8, 30, 0, 0) },     // the defaults
+        { 48000.0, crushSettings (6000, 8, 30, 0, 0) },       // the defaults
         { 48000.0, crushSettings (3000, 4.5f, 60, -60, 70) }, // jitter, low-pass, 4.5 bits taken as 4
-        { 44100.0, crushSettings (11025, 12, 0, 50, 25) },  // high-pass tone
-        { 48000.0, crushSettings (50, 20, 100, -100, 100) }, // clamped rate and bits
+        { 44100.0, crushSettings (11025, 12, 0, 50, 25) },    // high-pass tone
+        { 48000.0, crushSettings (50, 20, 100, -100, 100) },  // clamped rate and bits
     };
     for (const auto& tc : cases)
     {
@@ -132,7 +135,8 @@ TEST (CrushMode, MatchesTheFormulasSampleBySample)
         const auto expected = referenceCrush (x, tc.c, tc.rate, random);
         for (size_t ch = 0; ch < 2; ++ch)
             for (size_t i = 0; i < x[0].size(); ++i)
-                ASSERT_NEAR (y[ch][i], expected[ch][i], 1.0e-5) << "rate " << tc.c.crsRate << " ch " << ch << " i " << i;
+                ASSERT_NEAR (y[ch][i], expected[ch][i], 1.0e-5)
+                    << "rate " << tc.c.crsRate << " ch " << ch << " i " << i;
     }
 }
 
@@ -141,8 +145,9 @@ TEST (CrushMode, DialsMovingBetweenCallsFollowTheFormulas)
     // What a modulator does: every call brings its own dials. The tone crosses from high-pass to low-pass
     // and back, the bits move and hold, and the rate changes under the same designs.
     const std::vector<EngineSettings::Crush> calls {
-        crushSettings (6000, 8, 30, 10, 20),   crushSettings (6000, 3, 30, -40, 20), crushSettings (9000, 3, 30, -40, 20),
-        crushSettings (9000, 12, 50, -70, 20), crushSettings (4000, 12, 50, 60, 20), crushSettings (4000, 8, 50, 0, 20),
+        crushSettings (6000, 8, 30, 10, 20),  crushSettings (6000, 3, 30, -40, 20),
+        crushSettings (9000, 3, 30, -40, 20), crushSettings (9000, 12, 50, -70, 20),
+        crushSettings (4000, 12, 50, 60, 20), crushSettings (4000, 8, 50, 0, 20),
         crushSettings (4000, 8, 50, -40, 20),
     };
     constexpr int callLength = 64;
@@ -248,14 +253,29 @@ TEST (CrushMode, ClearedStateRestartsFromSilenceAndOddCallsDoNothing)
     EXPECT_EQ (wide.getSample (2, 5), 3.0f);
 }
 
-
 TEST (RoundHalfAway, EqualsTheLibraryRoundBitForBit)
 {
     // The quantisers' rounding replaces the library call, so it must agree everywhere, sign of zero included.
-    std::vector<double> values { 0.0, -0.0, 0.5, -0.5, 1.5, 2.5, -2.5, 0.49999999999999994, -0.49999999999999994,
-                                 1.0 - 1.0e-16, 4503599627370495.5, -4503599627370495.5, 4503599627370496.0,
-                                 9.3e18, -9.3e18, 1.0e300, 4.9e-324, -4.9e-324,
-                                 std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity() };
+    std::vector<double> values { 0.0,
+                                 -0.0,
+                                 0.5,
+                                 -0.5,
+                                 1.5,
+                                 2.5,
+                                 -2.5,
+                                 0.49999999999999994,
+                                 -0.49999999999999994,
+                                 1.0 - 1.0e-16,
+                                 4503599627370495.5,
+                                 -4503599627370495.5,
+                                 4503599627370496.0,
+                                 9.3e18,
+                                 -9.3e18,
+                                 1.0e300,
+                                 4.9e-324,
+                                 -4.9e-324,
+                                 std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity() };
     juce::Random random (11);
     for (int i = 0; i < 100000; ++i)
     {

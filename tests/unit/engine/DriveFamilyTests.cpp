@@ -67,16 +67,23 @@ Signal referenceDrive (const Signal& x, EngineSettings::Drive d, int block)
     const double release = 1.0 - std::exp (-1.0 / (0.25 * F)), pole250 = std::exp (-kTwoPi * 250.0 / fs);
     const double split = 1.0 - std::exp (-kTwoPi * 150.0 / F);
 
-    auto T = [s] (double v) { const double m = (v + s + 1.0) / 4.0; return 4.0 * std::abs (m - std::floor (m + 0.5)) - 1.0; };
-    auto fuzzCurve = [] (double u, double p) { return (u < 0.0 ? -1.0 : 1.0) * (1.0 - std::pow (1.0 - std::min (1.0, std::abs (u)), p)); };
+    auto T = [s] (double v) {
+        const double m = (v + s + 1.0) / 4.0;
+        return 4.0 * std::abs (m - std::floor (m + 0.5)) - 1.0;
+    };
+    auto fuzzCurve = [] (double u, double p) {
+        return (u < 0.0 ? -1.0 : 1.0) * (1.0 - std::pow (1.0 - std::min (1.0, std::abs (u)), p));
+    };
 
     juce::dsp::Oversampling<float> os ((size_t) channels, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR,
                                        false, false);
     os.initProcessing ((size_t) block);
     os.reset();
 
-    std::vector<double> hpY ((size_t) channels), hpX ((size_t) channels), hold ((size_t) channels), low ((size_t) channels);
-    std::vector<double> dcX ((size_t) channels), dcY ((size_t) channels), held ((size_t) channels), lp ((size_t) channels);
+    std::vector<double> hpY ((size_t) channels), hpX ((size_t) channels), hold ((size_t) channels),
+        low ((size_t) channels);
+    std::vector<double> dcX ((size_t) channels), dcY ((size_t) channels), held ((size_t) channels),
+        lp ((size_t) channels);
     double env = 0.0, clock = 1.0;
     bool primed = false;
     Signal y = x;
@@ -234,7 +241,8 @@ namespace
 EngineSettings::Drive with (EngineSettings::Drive d, float crush, float tone, float bias, float symmetry, float buzz,
                             float bite)
 {
-    d.drvCrush = crush, d.drvTone = tone, d.drvBias = bias, d.drvSymmetry = symmetry, d.drvBuzz = buzz, d.drvBite = bite;
+    d.drvCrush = crush, d.drvTone = tone, d.drvBias = bias, d.drvSymmetry = symmetry, d.drvBuzz = buzz,
+    d.drvBite = bite;
     return d;
 }
 } // namespace
@@ -397,10 +405,10 @@ TEST (DriveFamily, OddCallsDoNothing)
     out.clear();
     out.setSample (0, 0, 7.0f);
 
-    rig.family.processBlock ({ 21, in, out, 64, kRate }, rig.settings); // more outputs than prepared
+    rig.family.processBlock ({ 21, in, out, 64, kRate }, rig.settings);        // more outputs than prepared
     rig.family.processBlock ({ 21, none, shortOut, 64, kRate }, rig.settings); // no input channels
-    rig.family.processBlock ({ 21, in, none, 64, kRate }, rig.settings); // no output channels
-    rig.family.processBlock ({ 21, in, shortOut, 0, kRate }, rig.settings); // empty call
+    rig.family.processBlock ({ 21, in, none, 64, kRate }, rig.settings);       // no output channels
+    rig.family.processBlock ({ 21, in, shortOut, 0, kRate }, rig.settings);    // empty call
     EXPECT_EQ (out.getSample (0, 0), 7.0f);
     EXPECT_TRUE (rig.family.isClean());
 
@@ -431,7 +439,6 @@ TEST (DriveFamily, EngineWritesTheShapeForEachMode)
         for (size_t b = a + 1; b < outputs.size(); ++b)
             EXPECT_NE (outputs[a], outputs[b]) << a << " vs " << b;
 }
-
 
 TEST (DriveFamily, ToneMovesTakeEffectAtTheNextCall)
 {

@@ -43,7 +43,9 @@ juce::AudioBuffer<float> makeInput (int channels, int n, float amplitude = 0.5f,
     juce::Random random (seed);
     for (int ch = 0; ch < channels; ++ch)
         for (int i = 0; i < n; ++i)
-            b.setSample (ch, i, amplitude * (std::sin (0.03f * (float) i + (float) ch) * 0.7f + 0.3f * (random.nextFloat() * 2 - 1)));
+            b.setSample (
+                ch, i,
+                amplitude * (std::sin (0.03f * (float) i + (float) ch) * 0.7f + 0.3f * (random.nextFloat() * 2 - 1)));
     return b;
 }
 
@@ -90,7 +92,8 @@ TEST_F (EngineFixture, NeutralChainIsTheClippedDcBlockedSignal)
             float x1 = 0, y1 = 0;
             const auto y = dcBlocked (input.getReadPointer (ch), kBlock, x1, y1);
             for (int i : { 0, 1, 17, 200, kBlock - 1 })
-                EXPECT_NEAR (out.getSample (ch, i), std::tanh (y[(size_t) i]), 2e-6f) << "low cut " << lowCut << " i " << i;
+                EXPECT_NEAR (out.getSample (ch, i), std::tanh (y[(size_t) i]), 2e-6f)
+                    << "low cut " << lowCut << " i " << i;
         }
     }
 }
@@ -106,8 +109,10 @@ TEST_F (EngineFixture, ClipIsFastTanhBitForBitOverQuietLoudAndMixedStretches)
         {
             const float loud = (i / 8) % 2 ? 0.9f : -0.9f, quiet = 0.05f * std::sin (0.1f * (float) i + (float) ch);
             const int stretch = i / 64;
-            const float x = stretch == 0 ? quiet : stretch == 1 ? loud : stretch == 2 ? (i % 2 ? loud : quiet)
-                                                                                     : (i % 5 == 0 ? -0.0f : quiet + 0.3f * loud);
+            const float x = stretch == 0   ? quiet
+                            : stretch == 1 ? loud
+                            : stretch == 2 ? (i % 2 ? loud : quiet)
+                                           : (i % 5 == 0 ? -0.0f : quiet + 0.3f * loud);
             input.setSample (ch, i, x);
         }
     const auto s = neutral();
@@ -141,7 +146,7 @@ TEST_F (EngineFixture, MorphZeroGivesTheCeilingClippedDrySignalTimesVolume)
     s.chain.morph = 0.0f;
     s.chain.clipCeilingDb = -6.0f;
     s.chain.outputVolDb = 3.0f;
-    s.chain.heat = 80.0f;       // the wet path is busy but unheard
+    s.chain.heat = 80.0f; // the wet path is busy but unheard
     s.chain.fxLowCut = 500.0f;
     const float c = std::pow (10.0f, -6.0f / 20.0f), v = std::pow (10.0f, 3.0f / 20.0f);
     const auto out = run (input, s);
@@ -285,8 +290,10 @@ struct ScalarChainModel
         const double q = 1.0 / std::sqrt (2.0), h = heat / 100.0;
         lowCut = BiquadCoefficients::highPass (kRate, lowCutHz, q);
         highCut = BiquadCoefficients::lowPass (kRate, highCutHz, q);
-        heatLow = BiquadCoefficients::lowShelf (kRate, 250.0, 6.0 * h, std::sin (2.0 * M_PI * 250.0 / kRate) / std::sqrt (2.0));
-        heatHigh = BiquadCoefficients::highShelf (kRate, 6000.0, -3.0 * h, std::sin (2.0 * M_PI * 6000.0 / kRate) / std::sqrt (2.0));
+        heatLow = BiquadCoefficients::lowShelf (kRate, 250.0, 6.0 * h,
+                                                std::sin (2.0 * M_PI * 250.0 / kRate) / std::sqrt (2.0));
+        heatHigh = BiquadCoefficients::highShelf (kRate, 6000.0, -3.0 * h,
+                                                  std::sin (2.0 * M_PI * 6000.0 / kRate) / std::sqrt (2.0));
         drive = 1.0 + 12.0 * h;
         bias = 0.4 * h;
         norm = 1.0 / (1.0 + 5.0 * h);
@@ -316,9 +323,12 @@ TEST (EngineChain, FilterStagesMatchAScalarModelAcrossCallsOfAnyLength)
     // Which filters run decides how the channel pairs are laid out in registers, and the first and last
     // sample of each call are where a chained layout can drop state: calls of 1 to 5 and more samples in a
     // row, over mono, a pair, and a pair plus one channel. Long calls split the heat path into pieces.
-    struct Case { float lowCut, heat, highCut; };
+    struct Case
+    {
+        float lowCut, heat, highCut;
+    };
     const Case cases[] = { { 20, 30, 20000 }, { 150, 30, 20000 }, { 150, 30, 8000 }, { 20, 100, 3000 },
-                           { 150, 0, 8000 },  { 150, 0, 20000 },  { 20, 0, 8000 },    { 20, 0, 20000 } };
+                           { 150, 0, 8000 },  { 150, 0, 20000 },  { 20, 0, 8000 },   { 20, 0, 20000 } };
     const int lengths[] = { 1, 2, 3, 64, 1, 97, 128, 5, 4, 128, 255, 512, 192 };
     int total = 0;
     for (int n : lengths)
@@ -362,9 +372,13 @@ TEST (EngineParts, APartedBlockSoundsExactlyLikeItsPartsCalledOneByOne)
     // of any length, with the heat path, the cuts, the dynamics, the volume and the mode's trim moving
     // between them (or not), must come out as the same parts called one by one.
     constexpr int mode = 18; // Soft: its trim follows the drive amount
-    struct PartSettings { float heat, lowCut, highCut, dynamics, volume, amount; };
-    const PartSettings moves[] = { { 30, 150, 8000, 0, 0, 40 },   { 30, 150, 8000, 0, 0, 60 },  { 50, 20, 6000, 40, 0, 60 },
-                                   { 50, 20, 6000, 40, -6, 60 },  { 0, 150, 9000, 40, -6, 70 }, { 20, 150, 20000, 0, 0, 70 },
+    struct PartSettings
+    {
+        float heat, lowCut, highCut, dynamics, volume, amount;
+    };
+    const PartSettings moves[] = { { 30, 150, 8000, 0, 0, 40 },  { 30, 150, 8000, 0, 0, 60 },
+                                   { 50, 20, 6000, 40, 0, 60 },  { 50, 20, 6000, 40, -6, 60 },
+                                   { 0, 150, 9000, 40, -6, 70 }, { 20, 150, 20000, 0, 0, 70 },
                                    { 20, 150, 7000, -50, 0, 30 } };
     const int lengths[] = { 64, 7, 100, 3, 64, 200, 74 };
     constexpr int block = 512, blocks = 3;
@@ -544,8 +558,9 @@ TEST_F (EngineFixture, AModeLeftAndComeBackToStartsFromSilence)
     // Delay's echoes outlive its input by far, so what it still holds shows whether the engine cleared it
     // while other modes ran. The visits include runs of one family over several calls and the plain copy.
     constexpr int delayMode = 25, softMode = 18, crushMode = 30;
-    const std::vector<std::vector<int>> visits { {}, { crushMode }, { crushMode, crushMode, crushMode },
-                                                 { kCopyMode }, { softMode, crushMode, crushMode } };
+    const std::vector<std::vector<int>> visits {
+        {}, { crushMode }, { crushMode, crushMode, crushMode }, { kCopyMode }, { softMode, crushMode, crushMode }
+    };
     const auto s = neutral();
     juce::AudioBuffer<float> silence (2, kBlock);
     silence.clear();
@@ -590,7 +605,8 @@ TEST (HeatShaper, EveryWidthComputesTheScalarFormBitForBit)
 
     for (const float h : { 0.05f, 0.3f, 1.0f })
     {
-        const float drive = 1.0f + 12.0f * h, bias = 0.4f * h, offset = fastTanhAbsolute (bias), norm = 1.0f / (1.0f + 5.0f * h);
+        const float drive = 1.0f + 12.0f * h, bias = 0.4f * h, offset = fastTanhAbsolute (bias),
+                    norm = 1.0f / (1.0f + 5.0f * h);
         for (const int n : { 1, 3, 7, 8, 9, 15, 16, 17, 63, 1000 })
         {
             // Two channels: the input, and the input from its far end.
@@ -599,7 +615,8 @@ TEST (HeatShaper, EveryWidthComputesTheScalarFormBitForBit)
             for (int i = 0; i < n; ++i)
                 for (const int ch : { 0, 1 })
                 {
-                    volatile float x = ch == 0 ? input[(size_t) i] : input[input.size() - 1 - (size_t) i]; // one at a time
+                    volatile float x = ch == 0 ? input[(size_t) i]
+                                               : input[input.size() - 1 - (size_t) i]; // one at a time
                     const float expected = (fastTanhAbsolute (drive * x + bias) - offset) * norm;
                     const float got = ch == 0 ? shaped[(size_t) i] : second[(size_t) i];
                     ASSERT_EQ (std::memcmp (&expected, &got, sizeof (float)), 0)
@@ -609,4 +626,3 @@ TEST (HeatShaper, EveryWidthComputesTheScalarFormBitForBit)
         }
     }
 }
-

@@ -185,7 +185,7 @@ TEST (LowpassFilter, TrackZeroIsAStaticFilterAtTheClampedCutoff)
 {
     EngineSettings s;
     s.lowpass.acdTrack = 0.0f;
-    s.lowpass.acdDrive = 0.0f; // no noise, no bias
+    s.lowpass.acdDrive = 0.0f;   // no noise, no bias
     s.lowpass.acdCutoff = 50.0f; // held at 100 Hz
 
     const auto in = drumHit (2, 4000, 500);
@@ -488,7 +488,8 @@ struct BandpassReference
                         double y = 0.0;
                         auto& s = state[(size_t) ch];
                         for (int b = 0; b < 3; ++b)
-                            y += gain[ch % 2][b] * k * svf (s[(size_t) (2 * b)], s[(size_t) (2 * b + 1)], u, g[b], k, false)[0];
+                            y += gain[ch % 2][b] * k
+                                 * svf (s[(size_t) (2 * b)], s[(size_t) (2 * b + 1)], u, g[b], k, false)[0];
                         out[(size_t) ch][(size_t) i] = 2.0 * y;
                     }
                 for (int b = 0; b < 3; ++b)
@@ -564,7 +565,8 @@ TEST (BandpassFilter, RatesZeroHoldTheStartingPlaces)
     // A sine at band 2's centre passes at (close to) unity through the centred band.
     EngineSettings mono = s;
     const double centre = 100.0 * std::sqrt (80.0);
-    const auto sine = makeSignal (1, 9600, [&] (int, int i) { return 0.05f * (float) std::sin (2 * kPi * centre * i / kRate); });
+    const auto sine = makeSignal (1, 9600,
+                                  [&] (int, int i) { return 0.05f * (float) std::sin (2 * kPi * centre * i / kRate); });
     BandpassMode single;
     prepareFamily (single, 1, 512, mono);
     mono.bandpass.bpfDrive = 0.0f;

@@ -24,8 +24,8 @@ void prepareFamily (ModeFamily& family, int channels, const EngineSettings& sett
 }
 
 /** Runs the family's block routine over the whole input in blocks of at most kBlock samples. */
-juce::AudioBuffer<float> runFamily (ModeFamily& family, const juce::AudioBuffer<float>& input, const EngineSettings& settings,
-                                    int blockSize = kBlock)
+juce::AudioBuffer<float> runFamily (ModeFamily& family, const juce::AudioBuffer<float>& input,
+                                    const EngineSettings& settings, int blockSize = kBlock)
 {
     const int channels = input.getNumChannels(), total = input.getNumSamples();
     juce::AudioBuffer<float> result (channels, total);
@@ -142,7 +142,8 @@ TEST_P (RainBias, SpreadZeroPlaysTheNewestSampleThroughOneGrain)
         }
 }
 
-INSTANTIATE_TEST_SUITE_P (RainFamily, RainBias, ::testing::Values (BiasCase { -100.0f, false }, BiasCase { 100.0f, true }));
+INSTANTIATE_TEST_SUITE_P (RainFamily, RainBias,
+                          ::testing::Values (BiasCase { -100.0f, false }, BiasCase { 100.0f, true }));
 
 TEST (RainFamily, GrainsStartAtTheSeededIntervals)
 {
@@ -286,11 +287,13 @@ TEST_P (CloudBias, PitchZeroIsUnpitchedAndDensityEightIsHalved)
             // Lag 2 without spread or pitch: the input two samples back.
             const double x = at (input, ch, i - 2);
             const double source = GetParam().fuzz ? fuzzed (x) : x;
-            ASSERT_NEAR (out.getSample (ch, i), std::tanh (0.5 * windows * source), 2.0e-5) << "ch " << ch << " sample " << i;
+            ASSERT_NEAR (out.getSample (ch, i), std::tanh (0.5 * windows * source), 2.0e-5)
+                << "ch " << ch << " sample " << i;
         }
 }
 
-INSTANTIATE_TEST_SUITE_P (CloudFamily, CloudBias, ::testing::Values (BiasCase { -100.0f, false }, BiasCase { 100.0f, true }));
+INSTANTIATE_TEST_SUITE_P (CloudFamily, CloudBias,
+                          ::testing::Values (BiasCase { -100.0f, false }, BiasCase { 100.0f, true }));
 
 class CloudPitch : public ::testing::TestWithParam<float>
 {

@@ -30,9 +30,10 @@ Signal guitarSignal (int channels, int length, float amplitude)
         for (int i = 0; i < length; ++i)
         {
             const double t = i / kRate;
-            x[(size_t) ch][(size_t) i] = amplitude * (float) (std::sin (kTwoPi * 196.0 * t + ch)
-                                                              + 0.4 * std::sin (kTwoPi * 1180.0 * t)
-                                                              + 0.2 * std::sin (kTwoPi * 3900.0 * t + 2.0 * ch));
+            x[(size_t) ch][(size_t) i] = amplitude
+                                         * (float) (std::sin (kTwoPi * 196.0 * t + ch)
+                                                    + 0.4 * std::sin (kTwoPi * 1180.0 * t)
+                                                    + 0.2 * std::sin (kTwoPi * 3900.0 * t + 2.0 * ch));
         }
     return x;
 }
@@ -112,7 +113,8 @@ TEST (LeadModeDynamics, FullCompMatchesTheFormulasClosesTheGateAndLimits)
     }
 
     auto c = [] (double seconds) { return 1.0 - std::exp (-1.0 / (seconds * kRate)); };
-    const double V = std::pow (10.0, (12.0 * comp - 64.0 + 4.0 * drive) / 20.0), M = std::pow (10.0, 45.0 * comp / 20.0);
+    const double V = std::pow (10.0, (12.0 * comp - 64.0 + 4.0 * drive) / 20.0),
+                 M = std::pow (10.0, 45.0 * comp / 20.0);
     double e = 0.0, g = 1.0, l = 1.0;
     bool open = true;
     double loudPeak = 0.0;
@@ -182,8 +184,10 @@ TEST (LeadModeVibrato, DepthFollowsTheLfoFormula)
     for (int i = 1000; i < length; ++i)
     {
         const double theta = std::fmod (i * 25.980974 / kRate, kTwoPi);
-        const double D = kRate * (0.006 + 0.019244852 * (std::cos (2.0 * theta + 1.0) + std::cos (theta))
-                                              * (std::pow (2.0, depth * 200.0 / 1200.0) - 1.0) / Y);
+        const double D = kRate
+                         * (0.006
+                            + 0.019244852 * (std::cos (2.0 * theta + 1.0) + std::cos (theta))
+                                  * (std::pow (2.0, depth * 200.0 / 1200.0) - 1.0) / Y);
         ASSERT_NEAR (y[(size_t) i], (i - D) * 0.001, 2.0e-6) << i;
         minDelay = std::min (minDelay, D);
         maxDelay = std::max (maxDelay, D);
@@ -193,10 +197,10 @@ TEST (LeadModeVibrato, DepthFollowsTheLfoFormula)
 
 TEST (LeadModeEcho, DottedEighthFromTheHostTempo)
 {
-    EXPECT_DOUBLE_EQ (LeadEcho::delayForTempo (0.0, kRate), 0.375 * kRate);   // no tempo: 120 BPM
+    EXPECT_DOUBLE_EQ (LeadEcho::delayForTempo (0.0, kRate), 0.375 * kRate); // no tempo: 120 BPM
     EXPECT_DOUBLE_EQ (LeadEcho::delayForTempo (-5.0, kRate), 0.375 * kRate);
     EXPECT_DOUBLE_EQ (LeadEcho::delayForTempo (90.0, kRate), 0.5 * kRate);
-    EXPECT_DOUBLE_EQ (LeadEcho::delayForTempo (30.0, kRate), 1.2 * kRate);    // held to 1.2 s
+    EXPECT_DOUBLE_EQ (LeadEcho::delayForTempo (30.0, kRate), 1.2 * kRate); // held to 1.2 s
 
     // An impulse comes back 375 ms later through the repeat filters, at tempo 0 as at 120.
     const auto h = echoFilterResponse (400);
@@ -321,8 +325,7 @@ TEST (LeadMode, DryChainMatchesTheFormulas)
 TEST (LeadMode, SpaceZeroKeepsEchoAndReverbOutOfTheOutput)
 {
     const auto x = guitarSignal (2, 30000, 0.2f);
-    auto runAt = [&x] (float space, double bpm)
-    {
+    auto runAt = [&x] (float space, double bpm) {
         LeadRig rig;
         rig.settings.lead.leadSpace = space;
         rig.settings.lead.hostBpm = bpm;
@@ -373,8 +376,8 @@ TEST (LeadMode, OddCallsDoNothing)
     big.clear();
     wide.setSample (0, 0, 5.0f);
     big.setSample (0, 0, 5.0f);
-    rig.lead.processBlock ({ 24, in, wide, 64, kRate }, rig.settings);   // more outputs than prepared
-    rig.lead.processBlock ({ 24, big, big, 128, kRate }, rig.settings);  // longer than prepared
+    rig.lead.processBlock ({ 24, in, wide, 64, kRate }, rig.settings);  // more outputs than prepared
+    rig.lead.processBlock ({ 24, big, big, 128, kRate }, rig.settings); // longer than prepared
     rig.lead.processBlock ({ 24, none, in, 64, kRate }, rig.settings);
     rig.lead.processBlock ({ 24, in, none, 64, kRate }, rig.settings);
     EXPECT_EQ (wide.getSample (0, 0), 5.0f);

@@ -253,9 +253,9 @@ TEST (MathMode, DelayRoundsHalvesUpAndStopsAtTheLineEnd)
         return -1;
     };
 
-    EXPECT_EQ (echoAt (2.5f, 1000.0), 3);     // 2.5 samples round away from zero
+    EXPECT_EQ (echoAt (2.5f, 1000.0), 3); // 2.5 samples round away from zero
     EXPECT_EQ (echoAt (10.0f, kRate), 480);
-    EXPECT_EQ (echoAt (80.0f, kRate), 2400);  // held at 50 ms: line of 2401, minus one
+    EXPECT_EQ (echoAt (80.0f, kRate), 2400); // held at 50 ms: line of 2401, minus one
     EXPECT_EQ (echoAt (500.0f, 1000.0), 50);
 }
 

@@ -28,10 +28,7 @@ struct SpectralRig
 
     SpectralRig() { bank.createMissing(); }
 
-    void prepare (SpectralFamily& mode)
-    {
-        mode.prepare ({ channels, maxBlock, kRate, &bank }, settings);
-    }
+    void prepare (SpectralFamily& mode) { mode.prepare ({ channels, maxBlock, kRate, &bank }, settings); }
 
     /** Mono input through channel 0 in blocks, at the given resolution; returns the routine's output. */
     std::vector<float> run (SpectralFamily& mode, int resolution, const std::vector<float>& input, int block = 64)
@@ -82,8 +79,8 @@ double overlapGain (int size, long s)
 }
 
 /** The plain overlap-add resynthesis: the input delayed by N, scaled by the window overlap. */
-void expectResynthesis (const std::vector<float>& input, const std::vector<float>& output, int size,
-                        double scale = 1.0, double tolerance = 2.0e-5)
+void expectResynthesis (const std::vector<float>& input, const std::vector<float>& output, int size, double scale = 1.0,
+                        double tolerance = 2.0e-5)
 {
     // Before the latency has passed only transform round-off comes out.
     for (int t = 0; t < size && t < (int) output.size(); ++t)
@@ -260,7 +257,8 @@ std::vector<double> vocoderModel (const std::vector<float>& x, const std::vector
             for (int k = 0; k < size; ++k)
             {
                 const long i = (long) t + 1 - size + k;
-                X += w[(size_t) k] * (i >= 0 ? (double) x[(size_t) i] : 0.0) * std::polar (1.0, -2.0 * M_PI * l * k / size);
+                X += w[(size_t) k] * (i >= 0 ? (double) x[(size_t) i] : 0.0)
+                     * std::polar (1.0, -2.0 * M_PI * l * k / size);
             }
             const double m = std::abs (X);
             env[(size_t) l] += (m - env[(size_t) l]) * (m > env[(size_t) l] ? a : r);

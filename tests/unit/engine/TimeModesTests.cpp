@@ -20,9 +20,18 @@ constexpr double twoPi = 2.0 * M_PI;
 using Signal = std::vector<float>;
 using Channels = std::vector<Signal>;
 
-double clamp01 (double v) { return std::min (1.0, std::max (0.0, v)); }
-double clampTo (double v, double lo, double hi) { return std::min (hi, std::max (lo, v)); }
-double onePole (double hz) { return 1.0 - std::exp (-twoPi * hz / fs); }
+double clamp01 (double v)
+{
+    return std::min (1.0, std::max (0.0, v));
+}
+double clampTo (double v, double lo, double hi)
+{
+    return std::min (hi, std::max (lo, v));
+}
+double onePole (double hz)
+{
+    return 1.0 - std::exp (-twoPi * hz / fs);
+}
 
 /** A 60 ms burst of a sine and noise, then silence. */
 Signal burst (int length, int seed, float level = 0.6f)
@@ -30,7 +39,9 @@ Signal burst (int length, int seed, float level = 0.6f)
     juce::Random random (seed);
     Signal x ((size_t) length, 0.0f);
     for (int k = 0; k < std::min (length, 2880); ++k)
-        x[(size_t) k] = level * (0.7f * (float) std::sin (twoPi * 440.0 * k / fs) + 0.3f * (2.0f * random.nextFloat() - 1.0f));
+        x[(size_t) k] = level
+                        * (0.7f * (float) std::sin (twoPi * 440.0 * k / fs)
+                           + 0.3f * (2.0f * random.nextFloat() - 1.0f));
     return x;
 }
 
@@ -88,7 +99,10 @@ struct History
 {
     std::vector<double> written;
 
-    double at (long long index) const { return index >= 0 && index < (long long) written.size() ? written[(size_t) index] : 0.0; }
+    double at (long long index) const
+    {
+        return index >= 0 && index < (long long) written.size() ? written[(size_t) index] : 0.0;
+    }
 
     double behind (double d) const
     {
@@ -177,7 +191,8 @@ struct HelixReference
         phase = std::fmod (phase + 1.0 - t + W, W);
         d += (T - d) * (1.0 - std::exp (-1.0 / (0.03 * fs)));
         const double psi = phase < W / 2.0 ? phase + W / 2.0 : phase - W / 2.0;
-        const double m = std::sin (M_PI * phase / W) * line.behind (d + phase) + std::sin (M_PI * psi / W) * line.behind (d + psi);
+        const double m = std::sin (M_PI * phase / W) * line.behind (d + phase)
+                         + std::sin (M_PI * psi / W) * line.behind (d + psi);
         lp += onePole (6500.0) * (m - lp);
         hp += onePole (70.0) * (lp - hp);
         const double y = std::tanh ((lp - hp) * K) / K;
@@ -305,8 +320,9 @@ TEST (DelayMode, MatchesFormulasThroughATimeChange)
     later.delay = moved;
     runBlocks (delay, 25, later, in, out, 1536, 4096, 200);
 
-    const auto expected = runReference<DelayReference, EngineSettings::Delay> (
-        DelayReference {}, in[0], [&] (int k) { return k < 1536 ? s.delay : moved; });
+    const auto expected = runReference<DelayReference, EngineSettings::Delay> (DelayReference {}, in[0], [&] (int k) {
+        return k < 1536 ? s.delay : moved;
+    });
     expectClose (out[0], expected, 2.0e-5f, "delay");
     EXPECT_GT (rms (out[0], 960, 1900), 0.05f); // the repeats are there
 }
@@ -380,7 +396,8 @@ TEST (DelayMode, SpaceSendsOnlyTheRepeatsToTheReverb)
         EXPECT_EQ (before, Signal (in[(size_t) ch].begin(), in[(size_t) ch].begin() + 2400)) << ch;
         float difference = 0.0f;
         for (int k = 2400; k < 6000; ++k)
-            difference = std::max (difference, std::abs (withSpace[(size_t) ch][(size_t) k] - without[(size_t) ch][(size_t) k]));
+            difference = std::max (difference,
+                                   std::abs (withSpace[(size_t) ch][(size_t) k] - without[(size_t) ch][(size_t) k]));
         EXPECT_GT (difference, 0.01f) << ch;
     }
 }
@@ -391,8 +408,7 @@ TEST (DelayMode, SwitchingToSoftAndBackClearsTheEchoes)
     s.chain.fxHiCut = 20000.0f;
     const int block = 512, blocks = 40, echo = (int) (0.375 * fs);
 
-    auto run = [&] (bool switchAway)
-    {
+    auto run = [&] (bool switchAway) {
         BlendEngine engine;
         engine.prepare (2, block, fs, s);
         Signal out;
@@ -522,7 +538,7 @@ TEST (HelixMode, MatchesFormulasAcrossIntervals)
         const Signal x = burst (9000, 41);
         const auto out = runBlocks (helix, 27, s, { x }, 300)[0];
         const auto expected = runReference<HelixReference, EngineSettings::Helix> (HelixReference {}, x,
-                                                                                  [&] (int) { return s.helix; });
+                                                                                   [&] (int) { return s.helix; });
         expectClose (out, expected, 5.0e-5f, ("helix pitch " + std::to_string (pitch)).c_str());
         EXPECT_GT (rms (out, 5000, 9000), 0.005f) << pitch;
     }
@@ -579,16 +595,15 @@ TEST (ScrubMode, MatchesFormulasWithLevelAndDrift)
     {
         EngineSettings::Scrub settings;
         int length;
-        float biasFrom1536; // the bias after sample 1536: the drift runs back to 0 once it is 0
+        float biasFrom1536;      // the bias after sample 1536: the drift runs back to 0 once it is 0
         float smoothingFrom1536; // a moved smoothing dial takes effect at the next call
     };
-    for (const auto& c : { Case { { 80.0f, 100.0f, 30.0f }, 3000, 100.0f, 30.0f },
-                           Case { { 50.0f, -100.0f, 0.0f }, 12000, -100.0f, 90.0f },
-                           Case { { 100.0f, 37.0f, 70.0f }, 6000, 0.0f, 5.0f },
-                           Case { { 60.0f, -80.0f, 10.0f }, 4000, 0.0f, 10.0f } })
+    for (const auto& c :
+         { Case { { 80.0f, 100.0f, 30.0f }, 3000, 100.0f, 30.0f },
+           Case { { 50.0f, -100.0f, 0.0f }, 12000, -100.0f, 90.0f },
+           Case { { 100.0f, 37.0f, 70.0f }, 6000, 0.0f, 5.0f }, Case { { 60.0f, -80.0f, 10.0f }, 4000, 0.0f, 10.0f } })
     {
-        auto settingsAt = [&c] (int k)
-        {
+        auto settingsAt = [&c] (int k) {
             auto s = c.settings;
             if (k >= 1536)
             {
@@ -630,8 +645,7 @@ TEST (TimeModes, OddCallsLeaveTheOutputAlone)
         input.setSample (0, 0, 1.0f);
         for (int ch = 0; ch < 2; ++ch)
             juce::FloatVectorOperations::fill (output.getWritePointer (ch), 7.0f, 64);
-        auto untouched = [&]
-        {
+        auto untouched = [&] {
             for (int ch = 0; ch < 2; ++ch)
                 for (int k = 0; k < 64; ++k)
                     if (output.getSample (ch, k) != 7.0f)

@@ -28,12 +28,21 @@ namespace
 using namespace tinplate;
 
 constexpr double kRate = 44100.0;
-constexpr int kBurstStart = 22050;             // 0.5 s in
-constexpr int kLength = 4 * 44100 + 22050;     // 4.5 s
-constexpr int kWindow = 22050;                 // the last 0.5 s is compared
-constexpr int kLongBurst = 22050;              // the square, DC and subnormal bursts last 0.5 s
+constexpr int kBurstStart = 22050;         // 0.5 s in
+constexpr int kLength = 4 * 44100 + 22050; // 4.5 s
+constexpr int kWindow = 22050;             // the last 0.5 s is compared
+constexpr int kLongBurst = 22050;          // the square, DC and subnormal bursts last 0.5 s
 
-enum class Burst { nan, positiveInfinity, negativeInfinity, huge, subnormal, square, dc };
+enum class Burst
+{
+    nan,
+    positiveInfinity,
+    negativeInfinity,
+    huge,
+    subnormal,
+    square,
+    dc
+};
 
 struct BurstCase
 {
@@ -60,7 +69,8 @@ float cleanSample (int i, int channel)
 {
     const double t = i / kRate;
     const double pulse = 0.5 + 0.5 * std::sin (2.0 * M_PI * 4.0 * t);
-    return (float) (0.4 * pulse * (std::sin (2.0 * M_PI * 220.0 * t) + 0.3 * std::sin (2.0 * M_PI * 661.0 * t + channel)));
+    return (float) (0.4 * pulse
+                    * (std::sin (2.0 * M_PI * 220.0 * t) + 0.3 * std::sin (2.0 * M_PI * 661.0 * t + channel)));
 }
 
 float burstSample (Burst kind, int j)
@@ -205,8 +215,9 @@ TEST_P (BadInput, StaysFiniteAndBoundedAndRecoversAfterTheTail)
         for (int ch = 0; ch < 2; ++ch)
         {
             const auto& s = hit.samples[ch];
-            const auto bad = std::find_if (s.begin(), s.end(), [&] (float x)
-                                           { return ! std::isfinite (x) || std::abs (x) > hit.bound * 1.0001f; });
+            const auto bad = std::find_if (s.begin(), s.end(), [&] (float x) {
+                return ! std::isfinite (x) || std::abs (x) > hit.bound * 1.0001f;
+            });
             ASSERT_EQ (bad, s.end()) << "channel " << ch << " sample " << (bad - s.begin()) << " is " << *bad;
         }
 
@@ -241,14 +252,19 @@ bool differsAnywhere (const std::vector<float>& a, const std::vector<float>& b)
 /** A mode stage driven as the engine drives it, without the shared chain behind it. */
 struct ModeStage
 {
-    enum class Kind { perChannel, block, spectral };
+    enum class Kind
+    {
+        perChannel,
+        block,
+        spectral
+    };
 
     const char* name;
     Kind kind;
     std::function<std::unique_ptr<ModeFamily>()> make;
     std::function<void (EngineSettings&)> settle;
-    int resolution = 0;   // spectral stages only
-    int memory = 0;       // samples of input the stage can still hold: its delay line, chunk ring or frames
+    int resolution = 0; // spectral stages only
+    int memory = 0;     // samples of input the stage can still hold: its delay line, chunk ring or frames
 };
 
 void PrintTo (const ModeStage& stage, std::ostream* os)
@@ -274,7 +290,8 @@ std::array<std::vector<float>, 2> runStage (const ModeStage& stage, int blockSiz
     for (int offset = 0; offset < kLength; offset += blockSize)
     {
         const int n = std::min (blockSize, kLength - offset);
-        juce::AudioBuffer<float> inView (in.getArrayOfWritePointers(), 2, n), outView (out.getArrayOfWritePointers(), 2, n);
+        juce::AudioBuffer<float> inView (in.getArrayOfWritePointers(), 2, n),
+            outView (out.getArrayOfWritePointers(), 2, n);
         for (int ch = 0; ch < 2; ++ch)
         {
             for (int i = 0; i < n; ++i)
@@ -292,7 +309,8 @@ std::array<std::vector<float>, 2> runStage (const ModeStage& stage, int blockSiz
                 family->processChannel (ch, inView.getReadPointer (ch), outView.getWritePointer (ch), n, settings);
         }
         for (int ch = 0; ch < 2; ++ch)
-            std::copy (outView.getReadPointer (ch), outView.getReadPointer (ch) + n, result[(size_t) ch].begin() + offset);
+            std::copy (outView.getReadPointer (ch), outView.getReadPointer (ch) + n,
+                       result[(size_t) ch].begin() + offset);
     }
     return result;
 }
@@ -300,28 +318,38 @@ std::array<std::vector<float>, 2> runStage (const ModeStage& stage, int blockSiz
 std::vector<ModeStage> finiteMemoryStages()
 {
     std::vector<ModeStage> stages;
-    const std::pair<const char*, int> ops[] = { { "Squared", MathMode::squared },   { "Subtract", MathMode::subtract },
-                                                { "Divide", MathMode::divide },     { "Max", MathMode::max },
-                                                { "XOR", MathMode::exclusiveOr },   { "AbsoluteDifference", MathMode::absoluteDifference },
+    const std::pair<const char*, int> ops[] = { { "Squared", MathMode::squared },
+                                                { "Subtract", MathMode::subtract },
+                                                { "Divide", MathMode::divide },
+                                                { "Max", MathMode::max },
+                                                { "XOR", MathMode::exclusiveOr },
+                                                { "AbsoluteDifference", MathMode::absoluteDifference },
                                                 { "SignMultiply", MathMode::signMultiply } };
     for (const auto& [name, op] : ops)
         // A 30 ms delay puts the line to work; tilt stays at 0, since its low-passes would keep a trace.
         stages.push_back ({ name, ModeStage::Kind::perChannel, [] { return std::make_unique<MathMode>(); },
-                            [op = op] (EngineSettings& s) { s.math.mathOp = op; s.math.mathDelay = 30.0f; s.math.mathDrive = 40.0f; },
+                            [op = op] (EngineSettings& s) {
+                                s.math.mathOp = op;
+                                s.math.mathDelay = 30.0f;
+                                s.math.mathDrive = 40.0f;
+                            },
                             0, (int) std::ceil (0.05 * kRate) + 1 });
     // Freeze recalls chunks from up to 50 chunks back; with 30 ms chunks that is 1.5 s of input.
     stages.push_back ({ "Hail", ModeStage::Kind::block, [] { return std::make_unique<HailMode>(); },
-                        [] (EngineSettings& s) { s.hail.relayFreeze = 60.0f; s.hail.relayStereo = 50.0f; },
+                        [] (EngineSettings& s) {
+                            s.hail.relayFreeze = 60.0f;
+                            s.hail.relayStereo = 50.0f;
+                        },
                         0, (int) std::ceil (HailMode::maxRecordedChunks * 0.03 * kRate) + 2048 });
     for (const int resolution : { 3, 12 })
     {
-        stages.push_back ({ resolution == 3 ? "SpectralGateResolution3" : "SpectralGateResolution12", ModeStage::Kind::spectral,
-                            [] { return std::make_unique<SpectralGateMode>(); }, [] (EngineSettings&) {}, resolution,
-                            2 << resolution });
+        stages.push_back ({ resolution == 3 ? "SpectralGateResolution3" : "SpectralGateResolution12",
+                            ModeStage::Kind::spectral, [] { return std::make_unique<SpectralGateMode>(); },
+                            [] (EngineSettings&) {}, resolution, 2 << resolution });
         // The delayed frame reaches 80 ms plus one frame back.
-        stages.push_back ({ resolution == 3 ? "PhaseSwapResolution3" : "PhaseSwapResolution12", ModeStage::Kind::spectral,
-                            [] { return std::make_unique<PhaseSwapMode>(); }, [] (EngineSettings&) {}, resolution,
-                            (int) std::ceil (0.08 * kRate) + (2 << resolution) });
+        stages.push_back ({ resolution == 3 ? "PhaseSwapResolution3" : "PhaseSwapResolution12",
+                            ModeStage::Kind::spectral, [] { return std::make_unique<PhaseSwapMode>(); },
+                            [] (EngineSettings&) {}, resolution, (int) std::ceil (0.08 * kRate) + (2 << resolution) });
     }
     return stages;
 }
@@ -362,8 +390,9 @@ TEST_P (BadInputFiniteMemory, ModeStageGivesTheCleanSamplesOnceItsMemoryHasPasse
             changed = changed || differsAnywhere (c, h);
             const auto settled = (size_t) (kBurstStart + burst.length + stage.memory);
             const long at = firstDifference (c, h, settled);
-            EXPECT_EQ (at, -1) << "channel " << ch << " differs " << (at - (long) settled) << " samples after the memory: "
-                               << (at >= 0 ? h[(size_t) at] : 0.0f) << " instead of " << (at >= 0 ? c[(size_t) at] : 0.0f);
+            EXPECT_EQ (at, -1) << "channel " << ch << " differs " << (at - (long) settled)
+                               << " samples after the memory: " << (at >= 0 ? h[(size_t) at] : 0.0f) << " instead of "
+                               << (at >= 0 ? c[(size_t) at] : 0.0f);
         }
         EXPECT_TRUE (changed) << "the burst never reached the output: the comparison would prove nothing";
     }
@@ -384,7 +413,8 @@ TEST (BadInputDryMix, OutputIsTheCleanRunFromTheEndOfTheBurst)
             const auto hit = render (modeIndex, -1, burst.blockSize, &burst, 0.0f);
             for (int ch = 0; ch < 2; ++ch)
             {
-                const long at = firstDifference (clean.samples[ch], hit.samples[ch], (size_t) (kBurstStart + burst.length));
+                const long at = firstDifference (clean.samples[ch], hit.samples[ch],
+                                                 (size_t) (kBurstStart + burst.length));
                 EXPECT_EQ (at, -1) << "channel " << ch << " sample " << at;
             }
         }
@@ -407,14 +437,22 @@ TEST (SignalGuard, EachKindOfSampleBecomesWhatTheEngineWorksWith)
     {
         float in, out;
     } rows[] = {
-        { 0.5f, 0.5f },          { -0.25f, -0.25f },
-        { 0.0f, 0.0f },          { 1000.0f, 1000.0f },
-        { 1.0e-30f, 1.0e-30f },  { std::numeric_limits<float>::min(), std::numeric_limits<float>::min() },
-        { kNaN, 0.0f },          { -kNaN, 0.0f },
-        { kInf, 0.0f },          { -kInf, 0.0f },
-        { 1.0e30f, kSignalLimit }, { -1.0e30f, -kSignalLimit },
-        { 1000.1f, kSignalLimit }, { std::numeric_limits<float>::max(), kSignalLimit },
-        { std::numeric_limits<float>::denorm_min(), 0.0f }, { -1.0e-39f, 0.0f },
+        { 0.5f, 0.5f },
+        { -0.25f, -0.25f },
+        { 0.0f, 0.0f },
+        { 1000.0f, 1000.0f },
+        { 1.0e-30f, 1.0e-30f },
+        { std::numeric_limits<float>::min(), std::numeric_limits<float>::min() },
+        { kNaN, 0.0f },
+        { -kNaN, 0.0f },
+        { kInf, 0.0f },
+        { -kInf, 0.0f },
+        { 1.0e30f, kSignalLimit },
+        { -1.0e30f, -kSignalLimit },
+        { 1000.1f, kSignalLimit },
+        { std::numeric_limits<float>::max(), kSignalLimit },
+        { std::numeric_limits<float>::denorm_min(), 0.0f },
+        { -1.0e-39f, 0.0f },
     };
     for (const auto& row : rows)
     {
@@ -453,7 +491,7 @@ TEST (SignalGuard, ReadPositionsStayInsideTheirRange)
     const struct
     {
         double in, out;
-    } rows[] = { { 100.0, 100.0 }, { 64.0, 64.0 }, { 10.0, 64.0 }, { 5000.0, 1000.0 },
+    } rows[] = { { 100.0, 100.0 },          { 64.0, 64.0 },           { 10.0, 64.0 },          { 5000.0, 1000.0 },
                  { (double) kInf, 1000.0 }, { -(double) kInf, 64.0 }, { (double) kNaN, 200.0 } };
     for (const auto& row : rows)
         EXPECT_EQ (finiteIndexPosition (row.in, 64.0, 1000.0, 200.0), row.out) << row.in;
@@ -468,8 +506,7 @@ TEST (ScrubBadInput, NaNAndInfinityNeverMoveTheHeadOffTheLine)
     EngineSettings settings;
     settings.scrub.scrubScale = 100.0f;
 
-    auto run = [&] (bool withBurst)
-    {
+    auto run = [&] (bool withBurst) {
         ScrubMode scrub;
         scrub.prepare ({ 1, block, rate, nullptr }, settings);
         std::vector<float> in (block), out (block), last;

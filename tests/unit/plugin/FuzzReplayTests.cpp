@@ -13,12 +13,39 @@ namespace
 using Bytes = std::vector<uint8_t>;
 
 /** Tokens that tend to break parsers and number handling. */
-const char* const kTokens[] = { "nan", "-nan", "inf", "-inf", "1e999", "-1e999", "3.4e38", "-0", "1e-320",
-                                "\"", "'", "<", ">", "/>", "&amp;", "&#0;", "=\"", " id=\"mode\" value=\"",
-                                "<PARAM id=\"morph\" value=\"nan\"/>", "<StepSequencer s3=\"inf\"/>",
-                                "{", "}", "[", "]", ",", ":", "\"steps\": \"", "\"mode\": ", "\"presets\": [",
+const char* const kTokens[] = { "nan",
+                                "-nan",
+                                "inf",
+                                "-inf",
+                                "1e999",
+                                "-1e999",
+                                "3.4e38",
+                                "-0",
+                                "1e-320",
+                                "\"",
+                                "'",
+                                "<",
+                                ">",
+                                "/>",
+                                "&amp;",
+                                "&#0;",
+                                "=\"",
+                                " id=\"mode\" value=\"",
+                                "<PARAM id=\"morph\" value=\"nan\"/>",
+                                "<StepSequencer s3=\"inf\"/>",
+                                "{",
+                                "}",
+                                "[",
+                                "]",
+                                ",",
+                                ":",
+                                "\"steps\": \"",
+                                "\"mode\": ",
+                                "\"presets\": [",
                                 "\"modulators\": {\"Dial 1\": {\"on\": true, \"steps\": \"nan,inf,-inf\"}}",
-                                "\xff\xfe", "\xc3\x28", "\\u0000" };
+                                "\xff\xfe",
+                                "\xc3\x28",
+                                "\\u0000" };
 
 Bytes mutate (Bytes bytes, juce::Random& random)
 {
@@ -30,8 +57,14 @@ Bytes mutate (Bytes bytes, juce::Random& random)
         const int span = size > at ? 1 + random.nextInt (std::min (64, size - at)) : 0;
         switch (random.nextInt (6))
         {
-            case 0: if (size > 0) bytes[(size_t) at] ^= (uint8_t) (1 << random.nextInt (8)); break;
-            case 1: if (size > 0) bytes[(size_t) at] = (uint8_t) random.nextInt (256); break;
+            case 0:
+                if (size > 0)
+                    bytes[(size_t) at] ^= (uint8_t) (1 << random.nextInt (8));
+                break;
+            case 1:
+                if (size > 0)
+                    bytes[(size_t) at] = (uint8_t) random.nextInt (256);
+                break;
             case 2: bytes.erase (bytes.begin() + at, bytes.begin() + at + span); break;
             case 3: bytes.insert (bytes.begin() + at, bytes.begin() + at, bytes.begin() + at + span); break;
             case 4:
@@ -57,7 +90,8 @@ Bytes readBytes (const juce::File& file)
 /** Keeps a failing input where the test runs, so it can join the corpus once mended. */
 juce::String keep (const std::string& target, const Bytes& input)
 {
-    const auto file = juce::File::getCurrentWorkingDirectory().getNonexistentChildFile ("fuzz-failure-" + target, ".bin", false);
+    const auto file = juce::File::getCurrentWorkingDirectory().getNonexistentChildFile ("fuzz-failure-" + target,
+                                                                                        ".bin", false);
     file.replaceWithData (input.data(), input.size());
     return file.getFullPathName();
 }
@@ -76,7 +110,8 @@ TEST_P (FuzzReplay, CorpusAndSeededMutationsKeepEveryCheck)
     ASSERT_NE (target, nullptr);
 
     std::vector<Bytes> corpus;
-    for (const auto& file : juce::File (TINPLATE_FUZZ_CORPUS).getChildFile (name).findChildFiles (juce::File::findFiles, false))
+    for (const auto& file :
+         juce::File (TINPLATE_FUZZ_CORPUS).getChildFile (name).findChildFiles (juce::File::findFiles, false))
         corpus.push_back (readBytes (file));
     ASSERT_GE (corpus.size(), 4u) << "the corpus of " << name << " is missing";
 
@@ -97,4 +132,6 @@ TEST_P (FuzzReplay, CorpusAndSeededMutationsKeepEveryCheck)
 }
 
 INSTANTIATE_TEST_SUITE_P (Targets, FuzzReplay, ::testing::Values ("state", "state-xml", "preset", "user-file"),
-                          [] (const auto& test) { return juce::String (test.param).removeCharacters ("-").toStdString(); });
+                          [] (const auto& test) {
+                              return juce::String (test.param).removeCharacters ("-").toStdString();
+                          });

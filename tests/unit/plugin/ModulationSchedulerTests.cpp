@@ -51,10 +51,7 @@ protected:
         output.setSize (2, kBlock);
     }
 
-    void set (int index, float value)
-    {
-        tinplate::test::setPlain (table.parameter (index), value);
-    }
+    void set (int index, float value) { tinplate::test::setPlain (table.parameter (index), value); }
 
     void enable (int d)
     {
@@ -91,8 +88,8 @@ TEST_F (Scheduler, AMovingModulatorPublishesItsLastSubBlockAndIdleRefreshUsesThe
     EXPECT_FALSE (scheduler.isActive (kDial4));
 
     // Without audio, the values come from the held phases, and no override stays behind.
-    const float ramp[16] = { -1.0f, -0.75f, -0.5f, -0.25f, 0.0f, 0.25f, 0.5f, 0.75f,
-                             1.0f, 0.75f, 0.5f, 0.25f, 0.0f, -0.25f, -0.5f, -0.75f };
+    const float ramp[16] = { -1.0f, -0.75f, -0.5f, -0.25f, 0.0f, 0.25f,  0.5f,  0.75f,
+                             1.0f,  0.75f,  0.5f,  0.25f,  0.0f, -0.25f, -0.5f, -0.75f };
     for (int s = 0; s < kNumSteps; ++s)
         scheduler.setStep (kDial1, s, ramp[s]);
     scheduler.setPhase (kDial1, 0.5); // step 8: +1

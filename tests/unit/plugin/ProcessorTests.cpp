@@ -43,7 +43,7 @@ TEST (Processor, BusLayouts)
     EXPECT_FALSE (p.isBusesLayoutSupported (layout (mono, stereo)));
     EXPECT_EQ (p.getName(), "Tinplate");
     EXPECT_EQ (p.getNumPrograms(), 1);
-    EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
+    EXPECT_GT (p.getTailLengthSeconds(), 1.0) << "a new instance opens on a delay preset, whose repeats ring on";
     EXPECT_FALSE (p.acceptsMidi());
 }
 

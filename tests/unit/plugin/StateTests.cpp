@@ -81,7 +81,8 @@ TEST (PluginState, AStateSavedByVersion102LoadsAndSavesBackByteForByte)
 {
     // Every parameter, step and preference away from its default, saved by 1.0.2 before its restructuring.
     juce::MemoryBlock saved;
-    ASSERT_TRUE (juce::File (TINPLATE_FIXTURES).getChildFile ("state-1.0.2-every-parameter.bin").loadFileAsData (saved));
+    ASSERT_TRUE (
+        juce::File (TINPLATE_FIXTURES).getChildFile ("state-1.0.2-every-parameter.bin").loadFileAsData (saved));
     TestProcessor restored;
     restore (restored, saved);
     EXPECT_EQ (restored.getTheme(), 2);
@@ -146,7 +147,8 @@ TEST (PluginState, StatesWithoutSyncControlsRestoreSyncOnAndDefaultRate)
     }
 
     // A state that has them keeps its own values.
-    restore (processor, stateFromXml (R"(<Tinplate><PARAM id="modSync3" value="0"/><PARAM id="modRate3" value="2"/></Tinplate>)"));
+    restore (processor,
+             stateFromXml (R"(<Tinplate><PARAM id="modSync3" value="0"/><PARAM id="modRate3" value="2"/></Tinplate>)"));
     EXPECT_EQ (rawParam (processor, modControlIndex (2, ModControl::sync)), 0.0f);
     EXPECT_FLOAT_EQ (rawParam (processor, modControlIndex (2, ModControl::rate)), 2.0f);
 }
@@ -171,7 +173,8 @@ TEST (PluginState, ModeFollowsItsSavedName)
 TEST (PluginState, PreferencesAreClampedExceptTheTheme)
 {
     TestProcessor processor;
-    restore (processor, stateFromXml (R"(<Tinplate><UIPrefs theme="7" spice="-5" bpm="500" inputChannels="9"/></Tinplate>)"));
+    restore (processor,
+             stateFromXml (R"(<Tinplate><UIPrefs theme="7" spice="-5" bpm="500" inputChannels="9"/></Tinplate>)"));
     EXPECT_EQ (processor.getTheme(), 7);
     EXPECT_EQ (processor.getSpice(), 0.0f);
     EXPECT_EQ (processor.getTempo(), 300.0);
@@ -288,7 +291,8 @@ TEST (PluginState, NumbersBeyondAnIntOrAFloatHoldAtTheEdgeInsteadOfWrapping)
     restore (processor, stateFromXml (R"(<Tinplate><PARAM id="heat" value="1e300"/>
                                          <StepSequencer s0="1e300" s1="-1e300"/>
                                          <UIPrefs theme="99999999999" inputChannels="4294967297" spice="1e300"/></Tinplate>)"));
-    EXPECT_EQ (rawParam (processor, param::heat), processor.getParameterTable().parameter (param::heat).getNormalisableRange().end);
+    EXPECT_EQ (rawParam (processor, param::heat),
+               processor.getParameterTable().parameter (param::heat).getNormalisableRange().end);
     EXPECT_EQ (processor.getStep (0, 0), std::numeric_limits<float>::max());
     EXPECT_EQ (processor.getStep (0, 1), -std::numeric_limits<float>::max());
     EXPECT_EQ (processor.getTheme(), std::numeric_limits<int>::max()); // kept as stored, as far as an int goes
@@ -319,9 +323,10 @@ TEST (PluginState, TextThatIsNotUtf8IsRefusedBeforeItIsRead)
     EXPECT_EQ (saveState (processor), before);
 
     // The same text with a real two-byte character in place of the bad bytes restores.
-    const auto valid = stateFromXml (juce::String::fromUTF8 (R"(<Tinplate><PARAM id="heat" value="10"/><ModeName name="caf)"
-                                                             "\xc3\xa9"
-                                                             R"("/></Tinplate>)"));
+    const auto valid = stateFromXml (
+        juce::String::fromUTF8 (R"(<Tinplate><PARAM id="heat" value="10"/><ModeName name="caf)"
+                                "\xc3\xa9"
+                                R"("/></Tinplate>)"));
     restore (processor, valid);
     EXPECT_TRUE (processor.stateRestored);
     EXPECT_EQ (rawParam (processor, param::heat), 10.0f);

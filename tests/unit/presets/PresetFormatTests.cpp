@@ -34,9 +34,8 @@ int choiceIndex (const FerruleAudioProcessor& processor, int index)
 TEST (PresetFormat, StepTextIsTheShortestTwoDecimalForm)
 {
     const std::pair<float, const char*> cases[] = {
-        { 0.85f, "0.85" }, { -0.1f, "-0.1" }, { 1.0f, "1" },      { -1.0f, "-1" }, { 0.0f, "0" },
-        { -0.004f, "0" },  { 0.004f, "0" },   { 0.333f, "0.33" }, { -0.999f, "-1" }, { 0.5f, "0.5" },
-        { 0.126f, "0.13" }, { 2.5f, "2.5" },
+        { 0.85f, "0.85" }, { -0.1f, "-0.1" },  { 1.0f, "1" },     { -1.0f, "-1" }, { 0.0f, "0" },      { -0.004f, "0" },
+        { 0.004f, "0" },   { 0.333f, "0.33" }, { -0.999f, "-1" }, { 0.5f, "0.5" }, { 0.126f, "0.13" }, { 2.5f, "2.5" },
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ (formatStepValue (value), text) << value;
@@ -165,11 +164,17 @@ TEST (PresetFormat, ChoicesAcceptNamesThenNumbers)
         int expectedMode;
     };
     const Case cases[] = {
-        { R"({"mode": "Vowel"})", 13 }, { R"({"mode": "7"})", 7 },   { R"({"mode": "Bogus"})", 0 },
-        { R"({"mode": 9})", 9 },        { R"({"mode": "-4"})", 0 },  { R"({"mode": 500})", 63 },
+        { R"({"mode": "Vowel"})", 13 },
+        { R"({"mode": "7"})", 7 },
+        { R"({"mode": "Bogus"})", 0 },
+        { R"({"mode": 9})", 9 },
+        { R"({"mode": "-4"})", 0 },
+        { R"({"mode": 500})", 63 },
         { R"({"mode": "Unused 40"})", 39 },
         // Numbers far outside any int hold at the ends instead of wrapping or overflowing a cast.
-        { R"({"mode": 1e30})", 63 },    { R"({"mode": -1e30})", 0 }, { R"({"mode": 1e400})", 63 },
+        { R"({"mode": 1e30})", 63 },
+        { R"({"mode": -1e30})", 0 },
+        { R"({"mode": 1e400})", 63 },
         { R"({"mode": "4294967296"})", 63 },
     };
     for (const auto& c : cases)
@@ -183,7 +188,8 @@ TEST (PresetFormat, ChoicesAcceptNamesThenNumbers)
 TEST (PresetFormat, StepsTextIsClampedAndPaddedWithZeros)
 {
     TestProcessor processor;
-    ASSERT_TRUE (applyPreset (processor, parse (R"({"mode": "Soft", "modulators": {"Dial 2": {"on": true, "steps": "1,2,-3"},
+    ASSERT_TRUE (applyPreset (processor,
+                              parse (R"({"mode": "Soft", "modulators": {"Dial 2": {"on": true, "steps": "1,2,-3"},
         "Volume": {"steps": "0.5,abc,0.25,,nan,1,1,1,1,1,1,1,1,1,1,1,-0.75,0.9"}}})")));
     const float dial2[16] = { 1, 1, -1 };
     for (int s = 0; s < 16; ++s)
@@ -191,8 +197,8 @@ TEST (PresetFormat, StepsTextIsClampedAndPaddedWithZeros)
     EXPECT_EQ (processor.getStep (11, 0), 0.5f);
     EXPECT_EQ (processor.getStep (11, 1), 0.0f); // not a number
     EXPECT_EQ (processor.getStep (11, 2), 0.25f);
-    EXPECT_EQ (processor.getStep (11, 3), 0.0f); // empty token
-    EXPECT_EQ (processor.getStep (11, 4), 0.0f); // "nan" is no number either
+    EXPECT_EQ (processor.getStep (11, 3), 0.0f);  // empty token
+    EXPECT_EQ (processor.getStep (11, 4), 0.0f);  // "nan" is no number either
     EXPECT_EQ (processor.getStep (11, 15), 1.0f); // the 17th and 18th are ignored
     EXPECT_EQ (rawParam (processor, modControlIndex (4, ModControl::on)), 1.0f);
     EXPECT_EQ (rawParam (processor, modControlIndex (11, ModControl::on)), 0.0f); // only steps given
@@ -246,7 +252,7 @@ TEST (PresetFormat, MembersOfTheWrongTypeAreConvertedAndStrangersIgnored)
     EXPECT_EQ (rawParam (processor, modControlIndex (3, ModControl::on)), 1.0f);
     EXPECT_EQ (rawParam (processor, modControlIndex (3, ModControl::sync)), 0.0f);
     EXPECT_FLOAT_EQ (rawParam (processor, modControlIndex (3, ModControl::rate)), 3.0f);
-    EXPECT_EQ (choiceIndex (processor, modControlIndex (3, ModControl::bars)), 3);    // by name: "4"
+    EXPECT_EQ (choiceIndex (processor, modControlIndex (3, ModControl::bars)), 3); // by name: "4"
     // A number that reads as a choice name counts as that name: divider 6 is the choice "6".
     EXPECT_EQ (choiceIndex (processor, modControlIndex (3, ModControl::divider)), 5);
     EXPECT_EQ (rawParam (processor, modDepthIndex (3)), 20.0f);

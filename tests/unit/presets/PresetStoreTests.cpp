@@ -196,7 +196,8 @@ TEST_F (PresetStoreTest, AnUnreadableFileIsKeptAsideBeforeTheNextSave)
     EXPECT_EQ (readUserFile()["presets"][0]["name"].toString(), "Fresh");
 
     // Only the user file and the kept copy remain: the write left no temporary file behind.
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 2);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"),
+               2);
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 2);
 
     // A readable file is simply replaced.
@@ -424,7 +425,10 @@ TEST (FactoryBank, HoldsTheListedPresets)
         { "54f27d9c", "Ejector", "Delay", "Linear", { "Dial 1", "Dial 2", "Dial 3", "Dial 4", "Dial 5", "Release" } },
         { "b7d2c41e", "Broken Hover", "Scrub", "Linear", { "Dial 1", "Dial 2", "Dial 3" } },
         { "c3f8a5d2", "Shimmerless", "Helix", "Linear", { "Dial 1", "Dial 2", "Dial 3", "Dial 4", "Dial 5" } },
-        { "d5b1c704", "Dancefloor Crush", "Crush", "Rhythmic",
+        { "d5b1c704",
+          "Dancefloor Crush",
+          "Crush",
+          "Rhythmic",
           { "Tube", "Dial 1", "Dial 2", "Dial 3", "Dial 4", "Dial 5", "Release", "HiCut" } },
         { "f76d5cf6", "Clean Slate", "Soft", "Linear", {} },
     };
@@ -479,27 +483,29 @@ TEST (FactoryBank, CleanSlateAndWarmUpHoldTheirValues)
         float value;
     };
     const Value cleanSlate[] = {
-        { param::drvAmount, 50 }, { param::drvCrush, 0 },   { param::drvTone, 100 },    { param::drvBias, 0 },
-        { param::fxLowCut, 20 },  { param::heat, 0 },       { param::fxHiCut, 8000 },   { param::morph, 100 },
+        { param::drvAmount, 50 }, { param::drvCrush, 0 },    { param::drvTone, 100 },   { param::drvBias, 0 },
+        { param::fxLowCut, 20 },  { param::heat, 0 },        { param::fxHiCut, 8000 },  { param::morph, 100 },
         { param::dynamics, 0 },   { param::dynRelease, 80 }, { param::outputVolDb, 0 }, { param::clipCeilingDb, -0.3f },
     };
     const Value warmUp[] = {
-        { param::drvAmount, 35 }, { param::drvCrush, 0 },   { param::drvTone, 75 },     { param::drvBias, 25 },
-        { param::fxLowCut, 20 },  { param::heat, 30 },      { param::fxHiCut, 8000 },   { param::morph, 100 },
+        { param::drvAmount, 35 }, { param::drvCrush, 0 },    { param::drvTone, 75 },    { param::drvBias, 25 },
+        { param::fxLowCut, 20 },  { param::heat, 30 },       { param::fxHiCut, 8000 },  { param::morph, 100 },
         { param::dynamics, 0 },   { param::dynRelease, 80 }, { param::outputVolDb, 0 }, { param::clipCeilingDb, -0.3f },
     };
 
     TestProcessor processor;
     ASSERT_TRUE (processor.presetStore().load (37));
     for (const auto& v : cleanSlate)
-        EXPECT_NEAR (rawParam (processor, v.index), v.value, 1.0e-5f + std::abs (v.value) * 1.0e-6f) << parameterIdAt (v.index);
+        EXPECT_NEAR (rawParam (processor, v.index), v.value, 1.0e-5f + std::abs (v.value) * 1.0e-6f)
+            << parameterIdAt (v.index);
     for (int d = 0; d < kNumModulators; ++d)
         EXPECT_EQ (rawParam (processor, modControlIndex (d, ModControl::on)), 0.0f);
     EXPECT_EQ (static_cast<int> (rawParam (processor, param::mode)), 0);
 
     ASSERT_TRUE (processor.presetStore().load (18));
     for (const auto& v : warmUp)
-        EXPECT_NEAR (rawParam (processor, v.index), v.value, 1.0e-5f + std::abs (v.value) * 1.0e-6f) << parameterIdAt (v.index);
+        EXPECT_NEAR (rawParam (processor, v.index), v.value, 1.0e-5f + std::abs (v.value) * 1.0e-6f)
+            << parameterIdAt (v.index);
 
     const auto preset = writePreset (processor);
     const auto tube = preset["modulators"]["Tube"];
@@ -509,7 +515,7 @@ TEST (FactoryBank, CleanSlateAndWarmUpHoldTheirValues)
     EXPECT_EQ ((double) tube["depth"], 35.0);
     EXPECT_EQ ((double) tube["smoothing"], 100.0);
     EXPECT_EQ (tube["steps"].toString(), "0,0.25,0.5,0.7,0.85,0.95,1,0.9,0.75,0.55,0.35,0.15,0,-0.15,-0.25,-0.15");
-    EXPECT_TRUE ((bool) tube["sync"]); // factory presets leave every modulator synced ...
+    EXPECT_TRUE ((bool) tube["sync"]);             // factory presets leave every modulator synced ...
     EXPECT_DOUBLE_EQ ((double) tube["rate"], 0.5); // ... at the default rate
     EXPECT_EQ (dial1["bars"].toString(), "4");
     EXPECT_EQ ((double) dial1["depth"], 40.0);

@@ -13,7 +13,8 @@ void writeWav (const juce::File& file, double rate, int length, float value)
     for (int i = 0; i < length; ++i)
         b.setSample (0, i, value);
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), rate, 1, 16, {}, 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), rate, 1,
+                                                                          16, {}, 0));
     ASSERT_NE (writer, nullptr);
     writer->writeFromAudioSampleBuffer (b, 0, length);
 }
@@ -117,7 +118,8 @@ TEST (AudioTab, AFileThatCannotBeReadIsNamedAndThePlayingOneStays)
     EXPECT_TRUE (r.tab->statusText().isEmpty());
 
     const std::pair<juce::File, const char*> cases[] = {
-        { r.folder.getChildFile ("notes.txt"), "Cannot read \"notes.txt\": it is not a WAV, AIFF, FLAC or Ogg-Vorbis file." },
+        { r.folder.getChildFile ("notes.txt"),
+          "Cannot read \"notes.txt\": it is not a WAV, AIFF, FLAC or Ogg-Vorbis file." },
         { r.folder.getChildFile ("c_broken.wav"), "Cannot read \"c_broken.wav\"" },
         { r.folder.getChildFile ("gone.wav"), "Cannot find \"gone.wav\": it was moved or deleted." },
     };

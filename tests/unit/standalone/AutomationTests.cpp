@@ -17,7 +17,7 @@ namespace
 using namespace tinplate;
 
 constexpr double kRate = 44100.0; // the loops' own rate, so loading them needs no resampling
-constexpr int kBlock = 441; // 0.02 beats at 120 BPM
+constexpr int kBlock = 441;       // 0.02 beats at 120 BPM
 
 float mixValue (FerruleAudioProcessor& p)
 {
@@ -262,8 +262,8 @@ TEST (ShotClips, EachDarkSchemeGetsThirtyFramesASecondAndItsAudio)
         firstFrames.push_back (first);
 
         juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (
-            new juce::FileInputStream (clips.getChildFile (base + ".wav")), true));
+        std::unique_ptr<juce::AudioFormatReader> reader (
+            wav.createReaderFor (new juce::FileInputStream (clips.getChildFile (base + ".wav")), true));
         ASSERT_NE (reader, nullptr) << scheme << ": the audio is written beside the frames";
         EXPECT_EQ (reader->sampleRate, kRate);
         EXPECT_EQ (reader->numChannels, 2u);
@@ -275,7 +275,8 @@ TEST (ShotClips, EachDarkSchemeGetsThirtyFramesASecondAndItsAudio)
             << scheme << ": recorded to the end";
     }
     ASSERT_EQ (firstFrames.size(), 2u);
-    EXPECT_GT (std::abs (firstFrames[0].red - firstFrames[1].red) + std::abs (firstFrames[0].blue - firstFrames[1].blue), 10.0)
+    EXPECT_GT (
+        std::abs (firstFrames[0].red - firstFrames[1].red) + std::abs (firstFrames[0].blue - firstFrames[1].blue), 10.0)
         << "each clip is filmed in its own scheme";
     EXPECT_EQ (r.rig.processor->getCurrentPresetName(), "Delay Tinplate");
 }
@@ -294,7 +295,8 @@ TEST (ShotStills, TheModesShotShowsTheModeListOpenAndOnlyIt)
     EXPECT_NE (panel.openDropdownPanel(), nullptr) << "the mode list is open for the Modes shot";
     EXPECT_EQ (r.rig.processor->getCurrentPresetName(), "Engine Room");
     r.rig.editor->refreshFromProcessor();
-    EXPECT_EQ (panel.presetBarComponent().nameBoxControl().getText(), "Engine Room") << "the bar shows the shot's preset";
+    EXPECT_EQ (panel.presetBarComponent().nameBoxControl().getText(), "Engine Room")
+        << "the bar shows the shot's preset";
     EXPECT_TRUE (r.tree.getChildFile ("Screenshots/Screenshot_Desktop_Modes_Dark.PNG").existsAsFile());
     shots.advanceTo (6.5); // a late tick: Settings is set up and shot in the same call
     const auto* list = panel.openDropdownPanel();
@@ -396,7 +398,8 @@ TEST (AutoRun, ErrorsAndTimeOutsEndTheRun)
         juce::String message;
     };
     const Case cases[] = {
-        { "go never comes", [] (AutoRunRig& r) { r.ticks (30 + 2400); }, "auto-run: timed out waiting for the go signal" },
+        { "go never comes", [] (AutoRunRig& r) { r.ticks (30 + 2400); },
+          "auto-run: timed out waiting for the go signal" },
         { "overrun",
           [] (AutoRunRig& r) {
               r.config.goFile.create();

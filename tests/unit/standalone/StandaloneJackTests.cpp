@@ -148,7 +148,8 @@ bool waitFor (Condition condition, int milliseconds)
 
 TEST (StandaloneJack, TheApplicationsDeviceManagerRunsTheEffectThroughJack)
 {
-    ASSERT_NE (std::unique_ptr<juce::AudioIODeviceType> (juce::AudioIODeviceType::createAudioIODeviceType_JACK()), nullptr)
+    ASSERT_NE (std::unique_ptr<juce::AudioIODeviceType> (juce::AudioIODeviceType::createAudioIODeviceType_JACK()),
+               nullptr)
         << "JACK support is not built in";
     const DummyJackServer server;
     if (! server.running())

@@ -51,8 +51,8 @@ struct StandaloneApp
     void startKeeping (const SettingsFile& file)
     {
         settings = file.open();
-        keeper = std::make_unique<PreferenceKeeper> (*editor, *settings,
-                                                     AppPreferences::read (*settings, PreferenceKeeper::capture (*editor)));
+        keeper = std::make_unique<PreferenceKeeper> (
+            *editor, *settings, AppPreferences::read (*settings, PreferenceKeeper::capture (*editor)));
     }
 
     StandaloneChrome& chrome() { return *editor->standaloneChrome(); }
@@ -84,7 +84,8 @@ TEST (AppPreferences, EveryValueReadsBackAsWritten)
     const AppPreferences defaults;
     const auto away = awayFromDefaults (juce::File ("/music/loops"));
     EXPECT_TRUE (AppPreferences::writeChanges (settings, defaults, away));
-    EXPECT_EQ (settings.getAllProperties().size(), AppPreferences::keys().size()) << "every field differs, so every key";
+    EXPECT_EQ (settings.getAllProperties().size(), AppPreferences::keys().size())
+        << "every field differs, so every key";
     EXPECT_TRUE (AppPreferences::read (settings, defaults) == away);
     EXPECT_TRUE (AppPreferences::read (juce::PropertySet(), away) == away) << "missing keys keep the fallback";
 }
@@ -107,11 +108,24 @@ TEST (AppPreferences, DamagedValuesKeepTheFallback)
 {
     // A hand-edited or damaged settings file: each bad value leaves that one preference as it was.
     const std::pair<const char*, const char*> cases[] = {
-        { "scheme", "4" },      { "scheme", "-1" },         { "scheme", "Dark" },       { "scheme", "" },
-        { "scheme", "1.5" },    { "spice", "nan" },         { "spice", "101" },         { "spice", "lots" },
-        { "tempo", "inf" },     { "tempo", "19" },          { "tempo", "1e400" },       { "inputChannels", "3" },
-        { "view", "4" },        { "view", "99999999999" },  { "loop", "2" },           { "loop", "yes" },
-        { "audioFile", "loops/a.wav" }, { "audioFolder", "Music" },
+        { "scheme", "4" },
+        { "scheme", "-1" },
+        { "scheme", "Dark" },
+        { "scheme", "" },
+        { "scheme", "1.5" },
+        { "spice", "nan" },
+        { "spice", "101" },
+        { "spice", "lots" },
+        { "tempo", "inf" },
+        { "tempo", "19" },
+        { "tempo", "1e400" },
+        { "inputChannels", "3" },
+        { "view", "4" },
+        { "view", "99999999999" },
+        { "loop", "2" },
+        { "loop", "yes" },
+        { "audioFile", "loops/a.wav" },
+        { "audioFolder", "Music" },
     };
     const auto fallback = awayFromDefaults (juce::File ("/music/loops"));
     for (const auto& [key, text] : cases)
@@ -207,7 +221,8 @@ TEST (PreferenceKeeper, ARememberedFileThatIsGoneIsNamedAndTheLoopStays)
     app.startKeeping (file);
     EXPECT_EQ (app.tab().labelText(), "Full_Drums_120.wav") << "the loop of every start plays instead";
     EXPECT_TRUE (app.tab().statusText().contains ("\"Gone Loop.wav\""));
-    EXPECT_EQ (app.editor->getPanel().statusText(), app.tab().statusText()) << "said on the Blend tab too, where the window opens";
+    EXPECT_EQ (app.editor->getPanel().statusText(), app.tab().statusText())
+        << "said on the Blend tab too, where the window opens";
     EXPECT_EQ (app.chrome().demoSelector.getText(), "Chords") << "an unknown tour leaves the first";
     EXPECT_FALSE (app.keeper->writeChanges());
     EXPECT_EQ (file.open()->getValue ("audioFile"), "/nowhere/Gone Loop.wav") << "kept, for a drive plugged in later";

@@ -47,7 +47,8 @@ TEST (TourScript, EveryErrorOfTheParser)
         { steps ("{\"preset\": \"Dry\", \"modify\": [\"Mix\", 1, 2, 3]}"), modifyShape },
         { steps ("{\"preset\": \"Dry\", \"modify\": [[\"Mix\", 1], [\"Mix\"]]}"), modifyShape },
         { steps ("{\"preset\": \"Dry\", \"modify\": 5}"), modifyShape },
-        { steps ("{\"preset\": \"Dry\", \"modify\": [\"Wobble\", 1]}"), "Demo: unknown parameter \"Wobble\" in t.json." },
+        { steps ("{\"preset\": \"Dry\", \"modify\": [\"Wobble\", 1]}"),
+          "Demo: unknown parameter \"Wobble\" in t.json." },
         { steps ("{\"preset\": \"Dry\", \"modify\": [\"Rate\", 1]}"),
           "Demo: \"Rate\" names Delay - Rate, Hail - Rate, pick one in t.json." },
     };

@@ -31,8 +31,8 @@ void CrushMode::processBlock (const FamilyCall& call, const EngineSettings& sett
     const int n = call.numSamples;
     const int channels = output.getNumChannels();
     const int inputs = input.getNumChannels();
-    if (channels < 1 || inputs < 1 || n < 1 || channels > (int) channelStates.size()
-        || n > output.getNumSamples() || n > input.getNumSamples())
+    if (channels < 1 || inputs < 1 || n < 1 || channels > (int) channelStates.size() || n > output.getNumSamples()
+        || n > input.getNumSamples())
         return;
 
     beginRun();

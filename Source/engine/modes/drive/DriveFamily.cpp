@@ -281,8 +281,7 @@ void DriveFamily::shape (const CallParameters& p, juce::dsp::AudioBlock<float>& 
                 channelStates[(size_t) ch].growlLow = low;
                 break;
             }
-            default:
-                break; // unknown shape: pass the oversampled signal through
+            default: break; // unknown shape: pass the oversampled signal through
         }
     }
 }

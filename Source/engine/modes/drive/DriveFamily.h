@@ -16,7 +16,14 @@ class DriveFamily final : public ModeFamily
 {
 public:
     /** Shape indices as the engine writes them into `driveType`. */
-    enum Shape { soft = 0, fold = 2, fuzz = 3, roar = 4, growl = 5 };
+    enum Shape
+    {
+        soft = 0,
+        fold = 2,
+        fuzz = 3,
+        roar = 4,
+        growl = 5
+    };
 
     void prepare (const FamilyPrepare& setup, const EngineSettings& settings) override;
     void processBlock (const FamilyCall& call, const EngineSettings& settings) override;
@@ -29,9 +36,9 @@ private:
     struct CallParameters
     {
         int shape = soft;
-        float k = 0.0f, level = 0.0f;          // drive and L = k / (k + 1)
-        float bias = 0.0f, offset = 0.0f;      // Soft c, Fold s
-        float blend = 0.0f;                    // Roar r
+        float k = 0.0f, level = 0.0f;             // drive and L = k / (k + 1)
+        float bias = 0.0f, offset = 0.0f;         // Soft c, Fold s
+        float blend = 0.0f;                       // Roar r
         float highGain = 0.0f, growlLevel = 1.0f; // Growl G and g
         bool sag = false;
         float sagDepth = 0.0f, biasDepth = 0.0f;

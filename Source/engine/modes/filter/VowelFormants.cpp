@@ -15,6 +15,7 @@ struct Vowel
 };
 
 // A, E, I, O, U
+// clang-format off
 constexpr Vowel kVowels[5] = {
     { { 730.0f, 1090.0f, 2440.0f }, { 1.0f, 0.5f, 0.25f } },
     { { 530.0f, 1840.0f, 2480.0f }, { 1.0f, 0.45f, 0.3f } },
@@ -22,6 +23,7 @@ constexpr Vowel kVowels[5] = {
     { { 570.0f, 840.0f, 2410.0f }, { 1.0f, 0.55f, 0.16f } },
     { { 300.0f, 870.0f, 2240.0f }, { 1.0f, 0.35f, 0.12f } },
 };
+// clang-format on
 } // namespace
 
 VowelFormants VowelFormants::at (float position, float throat, double sampleRate) noexcept

@@ -29,13 +29,15 @@ void CloudMode::clear()
 CloudMode::CallParameters CloudMode::computeParameters (const EngineSettings::Cloud& dials, double fs) const noexcept
 {
     CallParameters p;
-    p.grainLength = juce::jmax (16, granularNearestInt (juce::jlimit (20.0, 500.0, (double) dials.granSize) * fs / 1000.0));
+    p.grainLength = juce::jmax (16,
+                                granularNearestInt (juce::jlimit (20.0, 500.0, (double) dials.granSize) * fs / 1000.0));
 
     const double density = std::pow (8.0, juce::jlimit (0.0, 1.0, dials.granDensity / 100.0));
     p.interval = juce::jmax (p.grainLength / density, 1.0);
     p.outputScale = (float) (1.0 / std::sqrt (juce::jmax (0.5 * density, 1.0)));
 
-    p.cleanThreshold = (float) juce::jlimit (0.0, 1.0, 0.5 - juce::jlimit (-100.0, 100.0, (double) dials.granBias) / 200.0);
+    p.cleanThreshold = (float) juce::jlimit (0.0, 1.0,
+                                             0.5 - juce::jlimit (-100.0, 100.0, (double) dials.granBias) / 200.0);
     p.spread = juce::jlimit (0.0, 1.0, dials.granSpread / 100.0) * 500.0 * fs / 1000.0;
     p.pitchRange = juce::jlimit (0.0, 12.0, (double) dials.granPitch);
     p.windowCoefficient = std::cos (juce::MathConstants<double>::twoPi / p.grainLength);
@@ -118,8 +120,7 @@ void CloudMode::processBlock (const FamilyCall& call, const EngineSettings& sett
         }
 
         std::array<float, maxChannels> sums {};
-        activeGrains.forEachActive ([&] (int slot)
-        {
+        activeGrains.forEachActive ([&] (int slot) {
             auto& g = grains[(size_t) slot];
             addGrain (g, numChannels, sums.data());
             if (g.age >= g.length)

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #if defined(_MSC_VER)
- #include <intrin.h>
+#include <intrin.h>
 #endif
 
 namespace tinplate

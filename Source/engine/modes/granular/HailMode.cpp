@@ -16,7 +16,8 @@ void HailMode::prepare (const FamilyPrepare& spec, const EngineSettings&)
     sampleRate = spec.sampleRate > 0.0 ? spec.sampleRate : 44100.0;
     numRings = juce::jlimit (0, maxChannels, spec.numChannels);
     // Room for the deepest recall: 50 chunks of up to 100 ms, plus one block.
-    ringLength = juce::jmax (1, spec.maxBlockSize) + maxRecordedChunks * static_cast<int> (std::ceil (0.1 * sampleRate)) + 4;
+    ringLength = juce::jmax (1, spec.maxBlockSize) + maxRecordedChunks * static_cast<int> (std::ceil (0.1 * sampleRate))
+                 + 4;
     rings.assign (static_cast<size_t> (numRings) * static_cast<size_t> (ringLength), 0.0f);
     random.setSeed (seed);
     clear();
@@ -46,8 +47,10 @@ HailMode::CallParameters HailMode::computeParameters (const EngineSettings::Hail
     p.pattern = hailPattern (juce::jlimit (0, kNumHailPatterns - 1, (int) dials.relayPulse));
     p.patternLength = (int) std::strlen (p.pattern);
     p.randomRepeats = dials.relayRandom != 0;
-    p.chunkLength = juce::jmax (1, granularNearestInt (juce::jlimit (1.0, 100.0, (double) dials.relayTime) * sampleRate / 1000.0));
-    p.crossfade = granularNearestInt (juce::jlimit (0.0, 100.0, (double) dials.relayCrossfade) / 100.0 * (p.chunkLength / 2));
+    p.chunkLength = juce::jmax (1, granularNearestInt (juce::jlimit (1.0, 100.0, (double) dials.relayTime) * sampleRate
+                                                       / 1000.0));
+    p.crossfade = granularNearestInt (juce::jlimit (0.0, 100.0, (double) dials.relayCrossfade) / 100.0
+                                      * (p.chunkLength / 2));
     const double chance = juce::jlimit (0.0, 100.0, (double) dials.relayFreeze) / 100.0;
     p.recallChance = (float) chance;
     p.recallDepth = juce::jlimit (1, maxRecordedChunks, granularNearestInt (50.0 * chance));
@@ -167,7 +170,8 @@ void HailMode::processBlock (const FamilyCall& call, const EngineSettings& setti
             float recalled = recall.current > 0 ? readBehind (ring, recall.current * chunkLength) : signal;
             if (recall.fading())
             {
-                const float old = recall.previous > 0 ? readBehind (ring, recall.previous * previousChunkLength) : signal;
+                const float old = recall.previous > 0 ? readBehind (ring, recall.previous * previousChunkLength)
+                                                      : signal;
                 recalled = old * recallWeights.oldGain + recalled * recallWeights.newGain;
             }
 

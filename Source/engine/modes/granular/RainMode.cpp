@@ -31,11 +31,13 @@ RainMode::CallParameters RainMode::computeParameters (const EngineSettings::Rain
 {
     CallParameters p;
     p.sampleRate = fs;
-    p.cleanThreshold = (float) juce::jlimit (0.0, 1.0, 0.5 - juce::jlimit (-100.0, 100.0, (double) dials.starsBias) / 200.0);
+    p.cleanThreshold = (float) juce::jlimit (0.0, 1.0,
+                                             0.5 - juce::jlimit (-100.0, 100.0, (double) dials.starsBias) / 200.0);
 
     const int threeMs = granularNearestInt (0.003 * fs);
     p.attack = juce::jmax (1, threeMs);
-    p.decay = juce::jmax (1, granularNearestInt (juce::jlimit (100.0, 2000.0, (double) dials.starsDecay) * fs / 1000.0));
+    p.decay = juce::jmax (1,
+                          granularNearestInt (juce::jlimit (100.0, 2000.0, (double) dials.starsDecay) * fs / 1000.0));
     p.release = juce::jmin (p.decay, threeMs);
     if (p.release <= 0)
         p.release = 1;
@@ -45,7 +47,8 @@ RainMode::CallParameters RainMode::computeParameters (const EngineSettings::Rain
     p.meanInterval = fs / (0.5 * rate);
     p.outputScale = (float) (1.0 / std::sqrt (juce::jmax ((p.attack + p.decay) / fs * 0.5 * rate, 1.0)));
 
-    p.spreadLimit = juce::jmin (granularNearestInt (juce::jlimit (0.0, 1.0, dials.starsSpread / 100.0) * 450.0 * fs / 1000.0),
+    p.spreadLimit = juce::jmin (granularNearestInt (juce::jlimit (0.0, 1.0, dials.starsSpread / 100.0) * 450.0 * fs
+                                                    / 1000.0),
                                 history.ringLength() - 1);
 
     const double amount = juce::jlimit (0.0, 1.0, dials.starsFilter / 100.0);
@@ -153,8 +156,7 @@ void RainMode::processBlock (const FamilyCall& call, const EngineSettings& setti
         }
 
         std::array<float, maxChannels> sums {};
-        activeGrains.forEachActive ([&] (int slot)
-        {
+        activeGrains.forEachActive ([&] (int slot) {
             auto& g = grains[(size_t) slot];
             addGrain (g, numChannels, sums.data());
             if (g.age >= g.length)

@@ -76,9 +76,8 @@ void LeadMode::processBlock (const FamilyCall& call, const EngineSettings& setti
     auto& output = call.output;
     const int n = call.numSamples;
     const int channels = output.getNumChannels();
-    if (channels < 1 || input.getNumChannels() < 1 || n < 1 || oversampler == nullptr
-        || channels > preparedChannels || n > preparedBlock || n > output.getNumSamples()
-        || n > input.getNumSamples())
+    if (channels < 1 || input.getNumChannels() < 1 || n < 1 || oversampler == nullptr || channels > preparedChannels
+        || n > preparedBlock || n > output.getNumSamples() || n > input.getNumSamples())
         return;
 
     markDirty();

@@ -10,7 +10,7 @@ namespace
 {
 constexpr double twoPi = 6.283185307179586;
 const double cosOne = std::cos (1.0), sinOne = std::sin (1.0);
-}
+} // namespace
 
 double LeadVibrato::lfoNormaliser() noexcept
 {

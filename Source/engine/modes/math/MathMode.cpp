@@ -75,10 +75,8 @@ float combine (const MathCoefficients& c, float a, float b) noexcept
 {
     switch (c.op)
     {
-        case MathMode::squared:
-            return (c.body + a) * b;
-        case MathMode::subtract:
-            return a - b;
+        case MathMode::squared: return (c.body + a) * b;
+        case MathMode::subtract: return a - b;
         case MathMode::divide:
         {
             // Keep away from division by zero; -0 counts as +0.
@@ -86,20 +84,16 @@ float combine (const MathCoefficients& c, float a, float b) noexcept
                 b = b < 0.0f ? -0.001f : 0.001f;
             return std::clamp (a / b, -1.0f, 1.0f);
         }
-        case MathMode::max:
-            return std::max (a, b);
+        case MathMode::max: return std::max (a, b);
         case MathMode::exclusiveOr:
         {
             const auto A = (int32_t) std::clamp (32767.0f * a, -32768.0f, 32767.0f);
             const auto B = (int32_t) std::clamp (32767.0f * b, -32768.0f, 32767.0f);
             return (float) (int16_t) (A ^ B) / 32767.0f;
         }
-        case MathMode::absoluteDifference:
-            return std::abs (a - b);
-        case MathMode::signMultiply:
-            return b >= 0.0f ? a : -a;
-        default:
-            return a;
+        case MathMode::absoluteDifference: return std::abs (a - b);
+        case MathMode::signMultiply: return b >= 0.0f ? a : -a;
+        default: return a;
     }
 }
 } // namespace

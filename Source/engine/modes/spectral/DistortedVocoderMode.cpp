@@ -9,13 +9,13 @@ namespace tinplate
 
 namespace
 {
-    constexpr int referenceLevel = 7, referenceBand = 64;
+constexpr int referenceLevel = 7, referenceBand = 64;
 
-    int paddedCount (int count) noexcept
-    {
-        constexpr int p = BandBankRun::padding;
-        return std::max (p, (count + p - 1) / p * p);
-    }
+int paddedCount (int count) noexcept
+{
+    constexpr int p = BandBankRun::padding;
+    return std::max (p, (count + p - 1) / p * p);
+}
 } // namespace
 
 void DistortedVocoderMode::AlignedFloats::allocate (int size)

@@ -7,11 +7,11 @@ namespace tinplate
 
 namespace
 {
-    /** One-pole coefficient of a time constant in ms, for envelopes stepped at rate updates per second. */
-    float smoothingCoefficient (double updatesPerSecond, float milliseconds) noexcept
-    {
-        return (float) (1.0 - std::exp (-1.0 / (updatesPerSecond * (double) milliseconds * 0.001)));
-    }
+/** One-pole coefficient of a time constant in ms, for envelopes stepped at rate updates per second. */
+float smoothingCoefficient (double updatesPerSecond, float milliseconds) noexcept
+{
+    return (float) (1.0 - std::exp (-1.0 / (updatesPerSecond * (double) milliseconds * 0.001)));
+}
 } // namespace
 
 void VocoderMode::prepare (const FamilyPrepare& spec, const EngineSettings& settings)
@@ -88,8 +88,7 @@ void VocoderMode::processFrame (float* spectrum, float* envelope) const noexcept
     }
 }
 
-void VocoderMode::processChannel (int channel, const float* input, float* output, int numSamples,
-                                  const EngineSettings&)
+void VocoderMode::processChannel (int channel, const float* input, float* output, int numSamples, const EngineSettings&)
 {
     if (numSamples <= 0)
         return;

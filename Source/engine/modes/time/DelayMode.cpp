@@ -55,8 +55,8 @@ void DelayMode::processBlock (const FamilyCall& call, const EngineSettings& sett
     const double tone = juce::jlimit (-100.0f, 100.0f, s.dlyTone) / 100.0;
     const double lowCorner = tone < 0.0 ? 18000.0 * std::pow (0.044444446, -tone) : 18000.0;
     const double highCorner = tone > 0.0 ? 20.0 * std::pow (60.0, tone) : 20.0;
-    const RepeatsLoopShape shape { onePoleCoefficient (lowCorner, sampleRate), onePoleCoefficient (highCorner, sampleRate),
-                                   loopDrive, feedback };
+    const RepeatsLoopShape shape { onePoleCoefficient (lowCorner, sampleRate),
+                                   onePoleCoefficient (highCorner, sampleRate), loopDrive, feedback };
 
     const int lineLength = channels.front().line.size();
     double target = juce::jlimit (20.0f, 1200.0f, s.dlyTime) * 0.001 * sampleRate;

@@ -87,7 +87,8 @@ void HelixMode::processBlock (const FamilyCall& call, const EngineSettings& sett
         {
             auto& c = channels[(size_t) ch];
             const float x = in[ch][i];
-            const float m = gainA * c.line.readBehind (writeIndex, delayA) + gainB * c.line.readBehind (writeIndex, delayB);
+            const float m = gainA * c.line.readBehind (writeIndex, delayA)
+                            + gainB * c.line.readBehind (writeIndex, delayB);
             const float repeats = outputGain * c.closeLoop (writeIndex, m, x, shape);
             out[ch][i] = x + repeats;
             if (reverbOn)

@@ -22,7 +22,7 @@ protected:
 private:
     std::vector<RepeatsLoopChannel> channels;
     RepeatsReverb reverb;
-    int window = 16;    // shifter window, samples
+    int window = 16; // shifter window, samples
     int writeIndex = 0;
     double currentDelay = -1.0; // samples; negative until the first call sets it
     double phase = 0.0;         // double: a float phase drifts off the set interval over a long run

@@ -17,7 +17,8 @@ double loopFilterGain (double w, double a, double b) noexcept
     const double u = 1.0 - a;
     const double lowPass = a / std::sqrt (std::max (1.0 - 2.0 * u * std::cos (w) + u * u, 1.0e-12));
     const double p = 1.0 - b;
-    const double highPass = 2.0 * p * std::sin (0.5 * w) / std::sqrt (std::max (1.0 - 2.0 * p * std::cos (w) + p * p, 1.0e-12));
+    const double highPass = 2.0 * p * std::sin (0.5 * w)
+                            / std::sqrt (std::max (1.0 - 2.0 * p * std::cos (w) + p * p, 1.0e-12));
     return highPass * lowPass;
 }
 } // namespace
@@ -112,6 +113,41 @@ void ResonatorMode::processBlock (const FamilyCall& call, const EngineSettings& 
     }
 
     writeIndex = (int) ((writeIndex + (long long) numSamples) % lineLength);
+}
+
+double ResonatorMode::ringSeconds (const EngineSettings::Resonator& s, double sampleRate, double start,
+                                   double floor) noexcept
+{
+    if (start <= floor || sampleRate <= 0.0)
+        return 0.0;
+
+    // The loop's tuning as processBlock works it out.
+    const double h = std::pow (0.0375, (double) juce::jlimit (0.0f, 1.0f, s.rsnDamp / 100.0f));
+    const double a = 1.0 - std::exp (-twoPi * 16000.0 * h / sampleRate);
+    const double u = 1.0 - a;
+    const double b = 1.0 - std::exp (-twoPi * 12.0 / sampleRate);
+    const double baseFrequency = 440.0 * std::pow (2.0, (juce::jlimit (24.0f, 96.0f, s.rsnPitch) - 69.0) / 12.0);
+    const double decayTime = 0.04 * std::pow (200.0, (double) juce::jlimit (0.0f, 1.0f, s.rsnDecay / 100.0f));
+    const double spread = juce::jlimit (0.0f, 1.0f, s.rsnSpread / 100.0f);
+
+    double longest = 0.0;
+    for (const double cents : { -10.0 * spread, 10.0 * spread })
+    {
+        const double f = baseFrequency * std::pow (2.0, cents / 1200.0);
+        const double period = std::max (4.0, sampleRate / f - u / std::max (a, 0.000001));
+        const double g = std::pow (10.0, -3.0 * period / (decayTime * sampleRate));
+        const double filters = std::max (loopFilterGain (twoPi * f / sampleRate, a, b), 0.001);
+        const double feedback = juce::jlimit (0.0, 0.9995, g / filters);
+
+        double slowest = 0.0;
+        for (int k = 1; k * f < 0.5 * sampleRate; ++k)
+            slowest = std::max (slowest, feedback * loopFilterGain (twoPi * k * f / sampleRate, a, b));
+        if (slowest <= 0.0)
+            continue;
+        const double rounds = slowest < 1.0 ? std::ceil (std::log (start / floor) / std::log (1.0 / slowest)) : 1.0e9;
+        longest = std::max (longest, (rounds + 1.0) * period / sampleRate);
+    }
+    return longest;
 }
 
 void ResonatorMode::clear()

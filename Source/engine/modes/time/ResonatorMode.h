@@ -15,6 +15,14 @@ public:
     void prepare (const FamilyPrepare& spec, const EngineSettings& settings) override;
     void processBlock (const FamilyCall& call, const EngineSettings& settings) override;
 
+    /** How long the loop, tuned as these dials tune it, rings on after its input stops: seconds for a level
+        of `start` to fall below `floor`. Each resonance of the loop (the fundamental and its harmonics up
+        to Nyquist) keeps the feedback times the loop filters' gain of itself per round; the feedback makes
+        up the filters' loss at the fundamental only, so a harmonic, which loses less, can ring far longer
+        than the decay time says, and the slowest of them sets the figure. */
+    static double ringSeconds (const EngineSettings::Resonator& dials, double sampleRate, double start,
+                               double floor) noexcept;
+
 protected:
     void clear() override;
 

@@ -22,7 +22,12 @@ public:
     static constexpr float windowScale = 0.4082483f;
 
     /** What configure changed: nothing, only the order (rings kept), or everything (rings cleared). */
-    enum class Change { none, orderOnly, full };
+    enum class Change
+    {
+        none,
+        orderOnly,
+        full
+    };
 
     /** Sizes the rings for numChannels and forgets any set-up; allocates. */
     void prepare (int numChannels, FftBank* bank);
