@@ -138,6 +138,8 @@ void FerrulePluginEditor::refreshFromProcessor()
         seenPresetChanges = changes;
         panel.presetBarComponent().showPreset (processor.getCurrentPresetId());
     }
+    // The A/B marker and the edited mark, whoever changed them (a host restore, an undo).
+    panel.refreshEditState();
 
     refreshFrame();
 

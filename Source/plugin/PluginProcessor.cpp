@@ -246,8 +246,9 @@ void FerruleAudioProcessor::setStateInformation (const void* data, int sizeInByt
     soundChanges.end();
     if (! restored)
         return;
-    // A restored sound need not be any preset's any more.
+    // A restored sound need not be any preset's any more, and the editor's history is of another sound.
     setCurrentPreset ({}, {});
+    session.stateRestored();
     stateRestored = true;
     if (presetAppliedCallback)
         presetAppliedCallback();
@@ -292,6 +293,7 @@ void FerruleAudioProcessor::setCurrentPreset (const juce::String& id, const juce
         currentPresetId = id;
         currentPresetName = name;
     }
+    session.presetChosen();
     ++presetChanges;
 }
 

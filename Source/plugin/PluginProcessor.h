@@ -4,6 +4,7 @@
 
 #include "core/ParameterTable.h"
 #include "core/Preferences.h"
+#include "plugin/EditSession.h"
 #include "plugin/ModulationScheduler.h"
 #include "plugin/SoundChangeGate.h"
 #include "plugin/StandaloneStage.h"
@@ -138,12 +139,20 @@ public:
     ModulationScheduler& modulation() noexcept { return scheduler; }
     const ModulationScheduler& modulation() const noexcept { return scheduler; }
 
+    /** A/B, the undo history and the edited-preset mark: the instance's, kept while the editor closes. */
+    EditSession& editSession() noexcept { return session; }
+
     /** Run after a preset or a saved state is applied; the editor refreshes itself from it. */
     std::function<void()> presetAppliedCallback;
     void presetApplying() override { soundChanges.begin (SoundChangeGate::Kind::preset); }
+    /** Message thread: another whole sound going in outside a preset load (an A/B switch) holds the sound
+        until it is in place, then fades to it, as a preset load does. */
+    void beginWholeSoundChange() noexcept { soundChanges.begin (SoundChangeGate::Kind::preset); }
+    void endWholeSoundChange() noexcept { soundChanges.end(); }
     void presetApplied() override
     {
         soundChanges.end();
+        session.presetApplied();
         if (presetAppliedCallback)
             presetAppliedCallback();
     }
@@ -188,6 +197,9 @@ private:
     juce::String currentPresetId, currentPresetName;
     mutable juce::SpinLock presetNameLock;
     std::atomic<uint32_t> presetChanges { 0 };
+
+    // After everything it reads: the parameters, the steps, the preset name and the preferences.
+    EditSession session { *this };
 
     std::unique_ptr<StandaloneStage> stage;
     std::atomic<bool> inputMuted { false };

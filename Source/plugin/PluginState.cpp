@@ -181,6 +181,10 @@ void PluginState::save (FerruleAudioProcessor& processor, juce::MemoryBlock& des
     modeName.setProperty (nameProperty, modeChoiceNames()[choice], nullptr);
     tree.appendChild (modeName, nullptr);
 
+    // Written once the instance has used A/B; an older build keeps the child without reading it.
+    if (auto compare = processor.editSession().compare().toValueTree(); compare.isValid())
+        tree.appendChild (compare, nullptr);
+
     if (auto xml = tree.createXml())
         juce::AudioProcessor::copyXmlToBinary (*xml, destination);
 }
@@ -203,10 +207,11 @@ bool PluginState::restore (FerruleAudioProcessor& processor, const void* data, i
         restorePreferences (processor, prefs);
 
     const auto modeName = tree.getChildWithName (modeNameType).getProperty (nameProperty).toString();
+    const auto compare = tree.getChildWithName (CompareSlots::treeType).createCopy();
 
     // The first of each counts; any further copy goes too, or it would sit in the parameter state and be
     // read in place of the real one after the next save.
-    for (const auto& type : { stepSequencerType, uiPrefsType, modeNameType })
+    for (const auto& type : { stepSequencerType, uiPrefsType, modeNameType, CompareSlots::treeType })
         for (auto child = tree.getChildWithName (type); child.isValid(); child = tree.getChildWithName (type))
             tree.removeChild (child, nullptr);
 
@@ -237,6 +242,10 @@ bool PluginState::restore (FerruleAudioProcessor& processor, const void* data, i
             mode.setValueNotifyingHost (mode.convertTo0to1 (static_cast<float> (row)));
         }
     }
+
+    // The slots the state holds, or none used: a state from before A/B, or one that never compared.
+    auto& slots = processor.editSession().compare();
+    slots.setState (CompareSlots::fromValueTree (compare, table, SoundSnapshot::capture (processor)));
     return true;
 }
 

@@ -156,7 +156,12 @@ void StandaloneWindow::finishLoad (const juce::File& file)
     auto* e = editor();
     if (e == nullptr)
         return;
-    const auto result = SoundFile::load (e->getProcessor(), file);
+    auto& processor = e->getProcessor();
+    const auto result = [&] {
+        // A loaded sound is one edit, as a preset load is.
+        const EditHistory::Scope step (processor.editSession().history(), "Load \"" + file.getFileName() + "\"");
+        return SoundFile::load (processor, file);
+    }();
     if (result.failed())
     {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Sound not loaded",

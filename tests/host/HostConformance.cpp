@@ -287,6 +287,151 @@ void testTwoInstances (juce::VST3PluginFormat& format, const juce::String& bundl
     }
 }
 
+/** The plug-in's own state inside the state a VST3 host keeps: JUCE's host holds the component's state in
+    base64, and the plug-in's wrapper puts private data of its own after the plug-in's block. */
+struct Vst3State
+{
+    explicit Vst3State (const juce::MemoryBlock& block)
+        : host (juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize()))
+    {
+        if (auto* component = host != nullptr ? host->getChildByName ("IComponent") : nullptr)
+            componentState.fromBase64Encoding (component->getAllSubText());
+    }
+
+    std::unique_ptr<juce::XmlElement> plugin() const
+    {
+        return juce::AudioProcessor::getXmlFromBinary (componentState.getData(), (int) componentState.getSize());
+    }
+
+    /** The host state with the plug-in's block replaced by one holding this XML. */
+    juce::MemoryBlock with (const juce::XmlElement& pluginXml) const
+    {
+        const auto blockSize = componentState.getSize() >= 8
+                                   ? 8
+                                         + (size_t) juce::ByteOrder::littleEndianInt (
+                                             juce::addBytesToPointer (componentState.getData(), 4))
+                                   : componentState.getSize();
+        juce::MemoryBlock component;
+        juce::AudioProcessor::copyXmlToBinary (pluginXml, component);
+        component.append (juce::addBytesToPointer (componentState.getData(), blockSize),
+                          componentState.getSize() - blockSize);
+        auto copy = *host;
+        auto* element = copy.getChildByName ("IComponent");
+        element->deleteAllChildElements();
+        element->addTextElement (component.toBase64Encoding());
+        juce::MemoryBlock result;
+        juce::AudioProcessor::copyXmlToBinary (copy, result);
+        return result;
+    }
+
+    std::unique_ptr<juce::XmlElement> host;
+    juce::MemoryBlock componentState;
+};
+
+/** A state that holds two sounds to compare (as an instance that used A/B writes it): the host restores the
+    active sound into the parameters, and the other sound and the active slot come back in the state it saves,
+    through one instance and the next; a state of an instance that never compared carries nothing of it. */
+} // namespace
+
+void testCompareState (const juce::String& bundle, const juce::StringArray& parameterIds)
+{
+    std::cout << "VST3 state with two sounds to compare" << std::endl;
+    juce::VST3PluginFormat format;
+    auto first = load (format, bundle);
+    auto second = load (format, bundle);
+    auto third = load (format, bundle);
+    if (first == nullptr || second == nullptr || third == nullptr)
+        return check (false, "three instances load");
+    const auto xmlOf = [] (const juce::MemoryBlock& block) { return Vst3State (block).plugin(); };
+    const auto params = ownParameters (*first);
+    juce::Random random (23);
+    // A sound's values as the plug-in holds them (the host keeps its own unsnapped copy of what it sent).
+    const auto valuesOf = [&] (const juce::MemoryBlock& state) {
+        third->setStateInformation (state.getData(), (int) state.getSize());
+        pump (20);
+        std::vector<float> values;
+        for (auto* p : ownParameters (*third))
+            values.push_back (p->getValue());
+        return values;
+    };
+
+    // Sound A, and its steps from its state.
+    randomise (params, random);
+    juce::MemoryBlock stateA;
+    first->getStateInformation (stateA);
+    const auto soundA = valuesOf (stateA);
+    const auto xmlA = xmlOf (stateA);
+
+    // Sound B, the active one: the state as the instance saves it, then with A held beside it.
+    randomise (params, random);
+    juce::MemoryBlock plain;
+    first->getStateInformation (plain);
+    const auto soundB = valuesOf (plain);
+    auto xml = xmlOf (plain);
+    if (xmlA == nullptr || xml == nullptr || xmlA->getChildByName ("StepSequencer") == nullptr)
+        return check (false, "the states read as XML");
+    check (xml->getChildByName ("Compare") == nullptr, "an instance that never compared writes no A/B child");
+
+    auto* compare = xml->createNewChildElement ("Compare");
+    compare->setAttribute ("active", "B");
+    auto* held = compare->createNewChildElement ("Parameters");
+    // The host's parameters come in registration order, as the render tool lists their IDs.
+    for (int i = 0; i < params.size() && i < parameterIds.size(); ++i)
+        if (parameterIds[i] != "direction")
+            held->setAttribute (parameterIds[i], (double) soundA[(size_t) i]);
+    auto* steps = compare->createNewChildElement ("Steps");
+    const auto* stepsA = xmlA->getChildByName ("StepSequencer");
+    for (int i = 0; i < stepsA->getNumAttributes(); ++i)
+        steps->setAttribute (stepsA->getAttributeName (i), stepsA->getAttributeValue (i));
+    const auto withCompare = Vst3State (plain).with (*xml);
+
+    second->setStateInformation (withCompare.getData(), (int) withCompare.getSize());
+    pump (20);
+    int offSound = 0;
+    const auto secondParams = ownParameters (*second);
+    for (int i = 0; i < secondParams.size(); ++i)
+        offSound += std::abs (secondParams[i]->getValue() - soundB[(size_t) i]) > 1.0e-6f ? 1 : 0;
+    check (offSound == 0, "the host hears the active sound, B (" + juce::String (offSound) + " parameters differ)");
+
+    juce::MemoryBlock resaved, again;
+    second->getStateInformation (resaved);
+    third->setStateInformation (resaved.getData(), (int) resaved.getSize());
+    third->getStateInformation (again);
+    check (again == resaved, "another instance restoring it saves the same bytes");
+
+    const auto back = xmlOf (resaved);
+    const auto* backCompare = back != nullptr ? back->getChildByName ("Compare") : nullptr;
+    const auto* backHeld = backCompare != nullptr ? backCompare->getChildByName ("Parameters") : nullptr;
+    const auto* backSteps = backCompare != nullptr ? backCompare->getChildByName ("Steps") : nullptr;
+    if (backHeld == nullptr || backSteps == nullptr)
+        return check (false, "the saved state holds the other sound");
+    check (backCompare->getStringAttribute ("active") == "B", "B stays the active sound");
+    int offHeld = 0;
+    for (int i = 0; i < held->getNumAttributes(); ++i)
+        offHeld += std::abs (backHeld->getDoubleAttribute (held->getAttributeName (i))
+                             - held->getAttributeValue (i).getDoubleValue())
+                           > 1.0e-6
+                       ? 1
+                       : 0;
+    for (int i = 0; i < stepsA->getNumAttributes(); ++i)
+        offHeld += std::abs (backSteps->getDoubleAttribute (stepsA->getAttributeName (i))
+                             - stepsA->getAttributeValue (i).getDoubleValue())
+                           > 1.0e-6
+                       ? 1
+                       : 0;
+    check (held->getNumAttributes() == 207 && offHeld == 0,
+           "sound A comes back whole: 207 parameters and 192 steps (" + juce::String (offHeld) + " differ)");
+
+    // A state from before A/B leaves the slots unused again, and saves as it came.
+    second->setStateInformation (plain.getData(), (int) plain.getSize());
+    juce::MemoryBlock plainAgain;
+    second->getStateInformation (plainAgain);
+    check (plainAgain == plain, "a state without A/B, restored over one with it, saves back byte for byte");
+}
+
+namespace
+{
+
 /** Release and prepare again mid-run (new rate, new block size), and zero-length blocks. */
 void testLifecycle (juce::VST3PluginFormat& format, const juce::String& bundle)
 {

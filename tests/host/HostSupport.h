@@ -96,6 +96,8 @@ inline float loudestOutput()
 
 // Conformance checks of the VST3 bundle and of the LV2 plug-in picked by its URI.
 void testConformance (const juce::String& vst3Bundle);
+/** A/B's two sounds through a VST3 host's save and restore; parameterIds in registration order. */
+void testCompareState (const juce::String& vst3Bundle, const juce::StringArray& parameterIds);
 void testLv2 (const juce::String& lv2Bundle, const juce::String& uri);
 // The latency, the tail and the dry timing as a VST3 host sees them.
 void testTiming (const juce::String& vst3Bundle);

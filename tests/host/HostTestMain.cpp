@@ -272,11 +272,16 @@ int main (int argc, char** argv)
     }
     juce::ScopedJuceInitialiser_GUI juce;
     XSetErrorHandler (ignoreXError);
-    testVst3 (juce::File (argv[1]).getFullPathName(), expectedParameters (argv[3]));
+    const auto expected = expectedParameters (argv[3]);
+    testVst3 (juce::File (argv[1]).getFullPathName(), expected);
     testPresetAndState (juce::File (argv[1]).getFullPathName());
     testEditor (juce::File (argv[1]).getFullPathName());
     host::testConformance (juce::File (argv[1]).getFullPathName());
     host::testTiming (juce::File (argv[1]).getFullPathName());
+    juce::StringArray ids;
+    for (const auto& line : expected)
+        ids.add (line.upToFirstOccurrenceOf ("\t", false, false));
+    host::testCompareState (juce::File (argv[1]).getFullPathName(), ids);
     host::testLv2 (juce::File (argv[2]).getFullPathName(), argv[4]);
     std::cout << (host::failures == 0 ? "all host checks passed"
                                       : juce::String (host::failures) + " host checks failed")

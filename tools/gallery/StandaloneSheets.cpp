@@ -32,12 +32,14 @@ int renderStandalone (const juce::File& dir)
     int written = 0;
     for (auto kind : { ScreenKind::desktop, ScreenKind::tablet, ScreenKind::phoneLandscape, ScreenKind::phonePortrait })
     {
-        setScreenKind (kind);
+        // The application opens on the desktop view and reaches the others with its View button.
+        setScreenKind (ScreenKind::desktop);
         FerruleAudioProcessor processor;
         auto& stage = AuditionStage::attachTo (processor);
         processor.setTheme (3);
         processor.prepareToPlay (44100.0, 512);
         StandaloneEditor editor (processor, stage);
+        editor.showScreenKind (kind);
         editor.refreshFromProcessor();
         const auto file = dir.getChildFile (juce::String ("standalone-") + kindFile (kind) + ".png");
         if (writePng (snapshot (editor), file))
@@ -63,18 +65,28 @@ int renderStandalone (const juce::File& dir)
             stage.setTransportMode (AuditionTransport::stopped);
         }
     }
-    // The tool bar keeps its own dark look under every scheme of the panel.
-    setScreenKind (ScreenKind::desktop);
+    // The tool bar keeps its own dark look under every scheme of the panel, and every scheme's phone views
+    // read as the application shows them once its View button has switched to them.
     for (int scheme = 0; scheme < 3; ++scheme)
     {
+        setScreenKind (ScreenKind::desktop);
         FerruleAudioProcessor processor;
         processor.setTheme (scheme);
         StandaloneEditor editor (processor, AuditionStage::attachTo (processor));
         editor.refreshFromProcessor();
-        const auto file = dir.getChildFile (juce::String ("standalone-desktop-") + kSchemeFiles[scheme] + ".png");
-        if (writePng (snapshot (editor), file))
+        const juce::String stem (kSchemeFiles[scheme]);
+        if (writePng (snapshot (editor), dir.getChildFile ("standalone-desktop-" + stem + ".png")))
             ++written;
+        for (auto kind : { ScreenKind::phoneLandscape, ScreenKind::phonePortrait })
+        {
+            editor.showScreenKind (kind);
+            editor.refreshFromProcessor();
+            const auto file = dir.getChildFile (juce::String ("standalone-") + kindFile (kind) + "-" + stem + ".png");
+            if (writePng (snapshot (editor), file))
+                ++written;
+        }
     }
+    setScreenKind (ScreenKind::desktop);
     return written;
 }
 

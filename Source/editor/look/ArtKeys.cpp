@@ -22,6 +22,12 @@ juce::var buttonArtFor (const juce::Button& button)
     return p[key::buttonArt];
 }
 
+bool schemeShowsButtonArt (const juce::Button& button, const Scheme& scheme)
+{
+    const bool style = scheme.style == 2 || (scheme.style == 1 && hasKey (button, key::artInCream));
+    return style && ! buttonArtFor (button).isVoid();
+}
+
 juce::Point<float> socketCentre (juce::Rectangle<float> bounds, const juce::Component& component, const Scheme& scheme,
                                  ScreenClass screen)
 {

@@ -31,6 +31,10 @@ inline const juce::Identifier buttonArtAltText { "frButtonArtAltText" };
 inline const juce::Identifier buttonArtAlt { "frButtonArtAlt" };
 inline const juce::Identifier buttonArtHeight { "frButtonArtHeight" };
 inline const juce::Identifier buttonPressed { "frButtonPressed" };
+/** A combo box showing a mark after its text (the preset name of an edited sound): the text makes room. */
+inline const juce::Identifier editedMark { "frEditedMark" };
+/** The button shows its art in Cream as well as in Steel (Cream has no plate of its own for it). */
+inline const juce::Identifier artInCream { "frArtInCream" };
 } // namespace key
 
 inline bool hasKey (const juce::Component& c, const juce::Identifier& k)
@@ -46,6 +50,10 @@ inline double numberKey (const juce::Component& c, const juce::Identifier& k, do
 
 /** Name of the image a button shows for its current text and state; void when it has none. */
 juce::var buttonArtFor (const juce::Button& button);
+
+/** True when the scheme draws the button as its art image: Steel for any button with art, Cream only
+    for a button marked with artInCream. */
+bool schemeShowsButtonArt (const juce::Button& button, const Scheme& scheme);
 
 /** Centre of the bounds, moved by the knob's socket offsets where the scheme uses them. */
 juce::Point<float> socketCentre (juce::Rectangle<float> bounds, const juce::Component& component, const Scheme& scheme,

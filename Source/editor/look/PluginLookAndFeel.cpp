@@ -21,8 +21,7 @@ bool drawSkinnedButtonBackground (juce::Graphics& g, juce::Button& button, const
 {
     if (! skinReady (skin))
         return false;
-    if (scheme.style == 2 && ! buttonArtFor (button).isVoid()
-        && skin->drawButtonArt (g, button, scheme, highlighted, down))
+    if (skin->drawButtonArt (g, button, scheme, highlighted, down))
         return true;
     if (scheme.style != 0)
     {
@@ -66,15 +65,16 @@ void PluginLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& but
                           button.getHeight() - 2 * yIndent, juce::Justification::centred, 2);
         return;
     }
+    const auto art = FR::buttonArtFor (button);
+    if (FR::schemeShowsButtonArt (button, scheme()) && FR::skinReady (sharedSkin.get())
+        && sharedSkin->hasArt (art.toString()))
+        return; // the image carries the label
+
     if (scheme().style != 2)
     {
         LookAndFeel_V4::drawButtonText (g, button, highlighted, down);
         return;
     }
-
-    const auto art = FR::buttonArtFor (button);
-    if (! art.isVoid() && FR::skinReady (sharedSkin.get()) && sharedSkin->hasArt (art.toString()))
-        return; // the image carries the label
 
     const auto colourId = button.getToggleState() ? juce::TextButton::textColourOnId
                                                   : juce::TextButton::textColourOffId;

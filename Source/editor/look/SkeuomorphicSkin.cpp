@@ -339,10 +339,9 @@ float SkeuomorphicSkin::stepThumbAspect (const Scheme& scheme)
 bool SkeuomorphicSkin::drawButtonArt (juce::Graphics& g, juce::Button& button, const Scheme& scheme, bool highlighted,
                                       bool down)
 {
-    const auto art = buttonArtFor (button);
-    if (scheme.style != 2 || art.isVoid())
+    if (! schemeShowsButtonArt (button, scheme))
         return false;
-    const auto name = art.toString();
+    const auto name = buttonArtFor (button).toString();
     const auto source = fixedImage (Set::second, name.toRawUTF8());
     if (! source.isValid())
         return false;

@@ -55,6 +55,8 @@ public:
     void drawStepThumb (juce::Graphics&, juce::Rectangle<float> rect, const Scheme&, int index);
     float stepThumbAspect (const Scheme&);
     bool hasArt (const juce::String& name);
+    /** The button's art image where the scheme shows it (schemeShowsButtonArt); false, drawing nothing,
+        elsewhere or when the image is missing. */
     bool drawButtonArt (juce::Graphics&, juce::Button&, const Scheme&, bool highlighted, bool down);
     void drawArt (juce::Graphics&, juce::Rectangle<float> rect, const juce::String& name);
     void drawPlate (juce::Graphics&, juce::Rectangle<float> bounds, const Scheme&, bool highlighted, bool down,

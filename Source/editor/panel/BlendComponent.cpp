@@ -2,6 +2,7 @@
 
 #include "core/ModeRegistry.h"
 #include "core/ParameterLayout.h"
+#include "editor/panel/EditLabels.h"
 #include "editor/panel/HelpTable.h"
 #include "editor/look/PluginLookAndFeel.h"
 #include "core/Randomisers.h"
@@ -19,6 +20,25 @@ juce::Font titleFont()
 {
     return FR::makeFont (14.0f, juce::Font::bold);
 }
+
+/** A shortcut as the menu shows it: Ctrl, or Cmd on a Mac, with the keys. */
+juce::String shortcutText (const juce::String& keys)
+{
+#if JUCE_MAC
+    return "Cmd+" + keys;
+#else
+    return "Ctrl+" + keys;
+#endif
+}
+
+// The items of the panel's menu.
+enum MenuItem : int
+{
+    switchItem = 1,
+    copyItem,
+    undoItem,
+    redoItem
+};
 
 } // namespace
 
@@ -51,6 +71,13 @@ BlendComponent::BlendComponent (FerruleAudioProcessor& p)
     statusLine.setBorderSize ({});
     addAndMakeVisible (statusLine);
 
+    compareMarker.onClick = [this] { switchCompare(); };
+    addAndMakeVisible (compareMarker);
+    // The panel takes the keyboard when clicked, for the undo and compare shortcuts.
+    setWantsKeyboardFocus (true);
+    processor.editSession().history().parameterLabel = [this] (int index) { return editLabel (index); };
+    refreshEditState();
+
     mode.onModeChange = [this] { modeChanged(); };
     updateForMode();
     applyTheme();
@@ -62,6 +89,10 @@ BlendComponent::BlendComponent (FerruleAudioProcessor& p)
 BlendComponent::~BlendComponent()
 {
     stopTimer();
+    auto& history = processor.editSession().history();
+    history.closeOpenGroups(); // a drag the closing editor cut short still counts as one edit
+    history.parameterLabel = nullptr;
+    contextMenu.reset();
     dropdown.reset();
     dialog.reset();
     const std::function<void (juce::Component&)> stopListening = [this, &stopListening] (juce::Component& parent) {
@@ -156,6 +187,11 @@ PanelLayoutInputs BlendComponent::layoutInputs() const
 
 void BlendComponent::resized()
 {
+    // The printed labels' ink depends on whether the faceplate is drawn, which a change of screen (the
+    // standalone's View) can turn on or off without a change of scheme.
+    if (drawsArt() != labelsColouredForArt)
+        colourPrintedLabels();
+
     const auto inputs = layoutInputs();
     layout = screenClass() == ScreenClass::phone ? phonePanelLayout (getLocalBounds(), inputs)
                                                  : desktopPanelLayout (getLocalBounds(), inputs);
@@ -168,11 +204,18 @@ void BlendComponent::resized()
     modulator.setStyle (screenClass() == ScreenClass::phone, inputs.knobArt && inputs.scheme == 2);
     modulator.place (p);
 
-    statusLine.setBounds (p.statusLine);
+    // The A/B marker sits at the end of the status line, which gives it its room.
+    const auto marker = juce::Rectangle<int> (CompareMarker::preferredWidth, CompareMarker::preferredHeight)
+                            .withPosition (p.statusLine.getRight() - CompareMarker::preferredWidth,
+                                           p.statusLine.getCentreY() - CompareMarker::preferredHeight / 2);
+    compareMarker.setBounds (marker);
+    statusLine.setBounds (p.statusLine.withRight (marker.getX() - 8));
     topBar.setDropLimit (p.section (PanelSection::statusRow).getY());
     settingsView.setBounds (p.settingsView);
     configureSettingsView();
 
+    if (contextMenu != nullptr)
+        contextMenu->setBounds (getLocalBounds());
     if (dropdown != nullptr && dropdownAnchor != nullptr)
     {
         dropdown->setBounds (getLocalBounds());
@@ -220,16 +263,13 @@ void BlendComponent::paint (juce::Graphics& g)
 void BlendComponent::applyTheme()
 {
     const auto& s = scheme();
-    const bool art = drawsArt();
     looks.applyScheme (s, skin.get());
 
     modulator.setTargetComboLookAndFeel (s.style == 2 ? static_cast<juce::LookAndFeel*> (&looks.roundedCombo)
                                                       : static_cast<juce::LookAndFeel*> (&looks.noArrowCombo));
     modulator.refresh();
 
-    mode.applyTheme (s, art);
-    chain.applyTheme (s, art);
-    levels.applyTheme (s, art);
+    colourPrintedLabels();
 
     const bool showingPersistent = statusTicks == 0 && persistentStatus.isNotEmpty()
                                    && statusLine.getText() == persistentStatus;
@@ -239,6 +279,15 @@ void BlendComponent::applyTheme()
     settingsView.applyTheme();
     resized();
     repaint();
+}
+
+void BlendComponent::colourPrintedLabels()
+{
+    const auto& s = scheme();
+    labelsColouredForArt = drawsArt();
+    mode.applyTheme (s, labelsColouredForArt);
+    chain.applyTheme (s, labelsColouredForArt);
+    levels.applyTheme (s, labelsColouredForArt);
 }
 
 //==============================================================================
@@ -320,6 +369,7 @@ void BlendComponent::syncSpiceFromProcessor()
 
 void BlendComponent::randomizeAll (juce::Random& random)
 {
+    const PanelEdit edit (*this, "Random");
     const float spiceAmount = juce::jlimit (0.0f, 1.0f, processor.getSpice() / 100.0f);
     const float hot = juce::jlimit (0.0f, 1.0f, 2.0f * spiceAmount - 1.0f);
 
@@ -399,7 +449,11 @@ void BlendComponent::openDropdown (FR::PanelComboBox& combo, std::vector<Dropdow
             if (safeThis == nullptr)
                 return;
             if (auto* anchor = safeThis->dropdownAnchor.getComponent())
+            {
+                // A choice and whatever follows from it (a mode's dials) is one edit, named for what it moved.
+                const PanelEdit edit (*safeThis, {});
                 anchor->setSelectedId (id, juce::sendNotificationSync);
+            }
             safeThis->closeDropdown();
         });
     };
@@ -445,6 +499,159 @@ InlineDialog& BlendComponent::showDialog (const juce::String& title, const juce:
 }
 
 //==============================================================================
+void BlendComponent::beginEdit (const juce::String& label)
+{
+    processor.editSession().history().begin (label);
+}
+
+void BlendComponent::endEdit()
+{
+    processor.editSession().history().end();
+}
+
+juce::String BlendComponent::editLabel (int index)
+{
+    juce::String dialName;
+    if (index >= param::firstDial)
+    {
+        auto* knob = mode.knobFor (parameterIdAt (index));
+        dialName = knob != nullptr && knob->isVisible() ? knob->getTitle()
+                                                        : processor.getParameterTable().parameter (index).getName (64);
+    }
+    const auto& row = registryRowForChoice (modeChoiceFromRaw (processor.getParameterTable().raw (param::mode)));
+    return editLabelFor (index, row, dialName);
+}
+
+void BlendComponent::refreshAfterSoundChange()
+{
+    refreshSteps();
+    syncSpiceFromProcessor();
+    modulator.refresh();
+    refreshEditState();
+}
+
+void BlendComponent::refreshEditState()
+{
+    auto& session = processor.editSession();
+    compareMarker.setShowsB (session.compare().active() == CompareSlots::Slot::b);
+    topBar.presetBarComponent().setEdited (session.isPresetEdited());
+}
+
+void BlendComponent::switchCompare()
+{
+    const auto slot = processor.editSession().switchCompare();
+    refreshAfterSoundChange();
+    showStatus ("Compare: " + CompareSlots::nameOf (slot), kMessageTicks);
+}
+
+void BlendComponent::copyCompare()
+{
+    auto& session = processor.editSession();
+    const auto text = session.copyText();
+    session.copyCompare();
+    refreshEditState();
+    showStatus (text, kMessageTicks);
+}
+
+void BlendComponent::undoEdit()
+{
+    const auto label = processor.editSession().history().undo();
+    if (label.isNotEmpty())
+        refreshAfterSoundChange();
+    showStatus (undoStatusText (false, label), kMessageTicks);
+}
+
+void BlendComponent::redoEdit()
+{
+    const auto label = processor.editSession().history().redo();
+    if (label.isNotEmpty())
+        refreshAfterSoundChange();
+    showStatus (undoStatusText (true, label), kMessageTicks);
+}
+
+bool BlendComponent::keyPressed (const juce::KeyPress& key)
+{
+    using Keys = juce::ModifierKeys;
+    if (key == juce::KeyPress ('z', Keys::commandModifier, 0))
+        undoEdit();
+    else if (key == juce::KeyPress ('z', Keys::commandModifier | Keys::shiftModifier, 0)
+             || key == juce::KeyPress ('y', Keys::commandModifier, 0))
+        redoEdit();
+    else if (key == juce::KeyPress ('b', Keys::commandModifier, 0))
+        switchCompare();
+    else
+        return false;
+    return true;
+}
+
+void BlendComponent::showContextMenu (juce::Point<int> position)
+{
+    closeContextMenu();
+    if (dropdown != nullptr)
+        closeDropdown();
+
+    auto& session = processor.editSession();
+    auto& history = session.history();
+    const auto here = CompareSlots::nameOf (session.compare().active());
+    const auto other = CompareSlots::nameOf (CompareSlots::otherThan (session.compare().active()));
+    const auto firstTime = session.compare().used() ? juce::String()
+                                                    : " (this first time, " + other + " starts as " + here + ")";
+    std::vector<ContextMenu::Item> items {
+        { "Switch to " + other, shortcutText ("B"),
+          "Compare: sound " + other + " becomes the one you hear, and " + here + " is kept as it is" + firstTime,
+          switchItem },
+        { "Copy " + here + " to " + other,
+          {},
+          "Overwrites sound " + other + " with the sound you hear, " + here,
+          copyItem },
+        { {}, {}, {}, 0 },
+        { undoItemText (false, history.undoLabel()), shortcutText ("Z"),
+          "Takes back the last change made in the editor", undoItem, history.canUndo() },
+        { undoItemText (true, history.redoLabel()), shortcutText ("Shift+Z"), "Makes the last change taken back again",
+          redoItem, history.canRedo() },
+    };
+
+    contextMenu = std::make_unique<ContextMenu> (scheme(), std::move (items));
+    juce::Component::SafePointer<BlendComponent> safeThis (this);
+    contextMenu->onChoose = [safeThis] (int id) {
+        // The menu is still inside its own click or key handler: act once that has returned.
+        juce::MessageManager::callAsync ([safeThis, id] {
+            if (safeThis == nullptr)
+                return;
+            safeThis->closeContextMenu();
+            switch (id)
+            {
+                case switchItem: safeThis->switchCompare(); break;
+                case copyItem: safeThis->copyCompare(); break;
+                case undoItem: safeThis->undoEdit(); break;
+                case redoItem: safeThis->redoEdit(); break;
+                default: break;
+            }
+        });
+    };
+    addAndMakeVisible (*contextMenu);
+    contextMenu->setBounds (getLocalBounds());
+    contextMenu->showAt (position);
+    contextMenu->toFront (true);
+    if (isShowing())
+        contextMenu->grabKeyboardFocus();
+}
+
+void BlendComponent::closeContextMenu()
+{
+    if (contextMenu == nullptr)
+        return;
+    removeChildComponent (contextMenu.get());
+    contextMenu.reset();
+}
+
+void BlendComponent::mouseDown (const juce::MouseEvent& e)
+{
+    // The panel's background only: the sections let clicks between their controls through to it.
+    if (e.eventComponent == this && e.mods.isPopupMenu())
+        showContextMenu (e.getPosition());
+}
+
 void BlendComponent::mouseEnter (const juce::MouseEvent& e)
 {
     updateModulationRings();

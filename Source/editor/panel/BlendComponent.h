@@ -1,6 +1,8 @@
 #pragma once
 
 #include "plugin/PluginProcessor.h"
+#include "editor/widgets/CompareMarker.h"
+#include "editor/widgets/ContextMenu.h"
 #include "editor/widgets/DropdownPanel.h"
 #include "editor/widgets/InlineDialog.h"
 #include "editor/widgets/PanelComboBox.h"
@@ -57,6 +59,24 @@ public:
     /** Random: another mode with fresh dials, and with spice some of the chain and the modulators. */
     void randomizeAll (juce::Random&);
 
+    //==============================================================================
+    // Comparing and undoing: each says on the status line what it did.
+    void switchCompare();
+    void copyCompare();
+    void undoEdit();
+    void redoEdit();
+    /** The A/B marker and the edited mark follow the instance (after a host restore, or another editor). */
+    void refreshEditState();
+    /** The menu of the panel's background: A/B and undo, opened at a point of the panel. */
+    void showContextMenu (juce::Point<int> position);
+    ContextMenu* openContextMenu() const noexcept { return contextMenu.get(); }
+    CompareMarker& compareMarkerControl() noexcept { return compareMarker; }
+    /** Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y and Ctrl+B (Cmd on a Mac) while the panel has the keyboard. */
+    bool keyPressed (const juce::KeyPress&) override;
+
+    void beginEdit (const juce::String& label) override;
+    void endEdit() override;
+
     ModeControls& modeControls() noexcept { return mode; }
     ModulatorSection& modulatorSection() noexcept { return modulator; }
     const ModulationRings& rings() const noexcept { return modulationRings; }
@@ -96,6 +116,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void mouseDown (const juce::MouseEvent&) override;
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void timerCallback() override;
@@ -106,6 +127,12 @@ private:
     void modeChanged();
     void updateForMode();
     void closeDropdown();
+    /** The knob labels under the faceplate's print or in the scheme's text colour, as the screen draws it. */
+    void colourPrintedLabels();
+    void closeContextMenu();
+    /** After the sound changed behind the controls' backs (A/B, undo): steps, Spice and the switches' texts. */
+    void refreshAfterSoundChange();
+    juce::String editLabel (int parameterIndex);
     PanelLayoutInputs layoutInputs() const;
     /** Where a control sits in the panel's coordinates, whichever section holds it. */
     juce::Rectangle<int> boundsOnPanel (const juce::Component& control) const;
@@ -125,17 +152,20 @@ private:
     ChainKnobs chain;
     ModulatorSection modulator;
     juce::Label statusLine;
+    CompareMarker compareMarker;
 
     ModulationRings modulationRings;
 
     std::unique_ptr<DropdownPanel> dropdown;
     juce::Component::SafePointer<FR::PanelComboBox> dropdownAnchor;
     std::unique_ptr<InlineDialog> dialog;
+    std::unique_ptr<ContextMenu> contextMenu;
 
     PanelLayout layout;
     int statusTicks = 0;
     juce::String persistentStatus;
     bool settingsOpen = false;
+    bool labelsColouredForArt = false;
     double playheadPhase = -1.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BlendComponent)

@@ -30,31 +30,25 @@ const std::vector<const char*>& modeDialOrder()
     // and their knobs are never shown.
     // clang-format off
     static const std::vector<const char*> order {
-        id::drvAmount, id::drvCrush, id::drvTone, id::drvBias, id::drvSymmetry, id::drvBuzz, id::drvBite,
-        id::leadDrive, id::leadTone, id::leadComp, id::leadVib, id::leadSpace,
-        id::dlyTime, id::dlyFeedback, id::dlyDrive, id::dlyTone, id::dlySpace,
-        id::rsnPitch, id::rsnDecay, id::rsnDrive, id::rsnDamp, id::rsnSpread,
-        id::hlxTime, id::hlxFeedback, id::hlxPitch, id::hlxDrive, id::hlxSpace,
-        id::acdCutoff, id::acdReso, id::acdDrive, id::acdTrack, id::acdDecay,
-        id::vowAEIOU, id::vowThroat, id::vowDrive, id::vowPeak, id::vowAir,
-        id::crsRate, id::crsBits, id::crsDrive, id::crsTone, id::crsJitter,
-        id::bpfRate1, id::bpfRate2, id::bpfRate3, id::bpfDrive, id::bpfStereo,
-        id::lphLow, id::lphHigh, id::lphReso, id::lphDrive,
-        id::mathBalance, id::mathRectify, id::mathTame, id::mathDelay, id::mathDrive, id::mathBody, id::mathTilt,
-        id::resolution, id::vocAttack, id::vocRelease, id::hfEmphasis, id::vocDrive,
-        id::scAttack, id::scRelease, id::scThreshold, id::scDepth,
-        id::fsCrossover, id::fsWidth, id::fsTilt, id::fsLFORate,
-        id::amLFORate, id::amDepth, id::amDCOffset, id::amTrack, id::amStereo,
-        id::fmDepth, id::fmFeedback,
-        id::sgThreshold, id::sgTilt, id::sgDistortion,
-        id::psAmount, id::psTilt, id::psDelay,
-        id::biChunk, id::biTilt, id::biDelay,
-        id::probBias, id::probHold, id::probCrossfade, id::probStereo,
-        id::relayPulse, id::relayTime, id::relayCrossfade, id::relayFreeze, id::relayStereo,
-        id::scrubScale, id::scrubBias, id::scrubSmoothing,
-        id::starsRate, id::starsDecay, id::starsBias, id::starsSpread, id::starsFilter,
-        id::granSize, id::granDensity, id::granBias, id::granPitch, id::granSpread,
-        id::wsWindow, id::wsDrive, id::wsSmoothing,
+        id::drvAmount,   id::drvCrush,    id::drvTone,        id::drvBias,        id::drvSymmetry, id::drvBuzz,
+        id::drvBite,     id::leadDrive,   id::leadTone,       id::leadComp,       id::leadVib,     id::leadSpace,
+        id::dlyTime,     id::dlyFeedback, id::dlyDrive,       id::dlyTone,        id::dlySpace,    id::rsnPitch,
+        id::rsnDecay,    id::rsnDrive,    id::rsnDamp,        id::rsnSpread,      id::hlxTime,     id::hlxFeedback,
+        id::hlxPitch,    id::hlxDrive,    id::hlxSpace,       id::acdCutoff,      id::acdReso,     id::acdDrive,
+        id::acdTrack,    id::acdDecay,    id::vowAEIOU,       id::vowThroat,      id::vowDrive,    id::vowPeak,
+        id::vowAir,      id::crsRate,     id::crsBits,        id::crsDrive,       id::crsTone,     id::crsJitter,
+        id::bpfRate1,    id::bpfRate2,    id::bpfRate3,       id::bpfDrive,       id::bpfStereo,   id::lphLow,
+        id::lphHigh,     id::lphReso,     id::lphDrive,       id::mathBalance,    id::mathRectify, id::mathTame,
+        id::mathDelay,   id::mathDrive,   id::mathBody,       id::mathTilt,       id::resolution,  id::vocAttack,
+        id::vocRelease,  id::hfEmphasis,  id::vocDrive,       id::scAttack,       id::scRelease,   id::scThreshold,
+        id::scDepth,     id::fsCrossover, id::fsWidth,        id::fsTilt,         id::fsLFORate,   id::amLFORate,
+        id::amDepth,     id::amDCOffset,  id::amTrack,        id::amStereo,       id::fmDepth,     id::fmFeedback,
+        id::sgThreshold, id::sgTilt,      id::sgDistortion,   id::psAmount,       id::psTilt,      id::psDelay,
+        id::biChunk,     id::biTilt,      id::biDelay,        id::probBias,       id::probHold,    id::probCrossfade,
+        id::probStereo,  id::relayPulse,  id::relayTime,      id::relayCrossfade, id::relayFreeze, id::relayStereo,
+        id::scrubScale,  id::scrubBias,   id::scrubSmoothing, id::starsRate,      id::starsDecay,  id::starsBias,
+        id::starsSpread, id::starsFilter, id::granSize,       id::granDensity,    id::granBias,    id::granPitch,
+        id::granSpread,  id::wsWindow,    id::wsDrive,        id::wsSmoothing,
     };
     // clang-format on
     return order;
@@ -219,6 +213,7 @@ void ModeControls::selectByOffset (int direction)
     const int count = modeCombo.getNumItems();
     if (count == 0)
         return;
+    const PanelEdit edit (host, "Mode"); // the mode and whatever its dials' ranges change with it
     const int index = modeCombo.getSelectedItemIndex();
     const int next = index < 0 ? 0 : ((index + direction) % count + count) % count;
     modeCombo.setSelectedItemIndex (next, juce::sendNotificationSync);

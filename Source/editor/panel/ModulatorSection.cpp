@@ -166,6 +166,12 @@ void ModulatorSection::buildControls()
         label->setBorderSize ({ 1, 5, 1, 5 });
     }
 
+    // The stepper's buttons show their art in both skinned schemes, as the arrows beside the steps do.
+    for (auto [direction, art] : { std::pair { -1, "minus_png" }, std::pair { 1, "plus_png" } })
+    {
+        setArt (rateStepper.stepButton (direction), art);
+        rateStepper.stepButton (direction).getProperties().set (FR::key::artInCream, true);
+    }
     rateStepper.setRange (0.001, 20.0, 0.001);
     rateStepper.setTextFromValue ([] (double v) { return rateText (v) + " Hz"; });
     rateStepper.stepFunction = [] (double v, int direction) { return rateStep (v, direction); };
@@ -499,6 +505,7 @@ void ModulatorSection::switchSelectedOn()
 
 void ModulatorSection::randomizeSelected (juce::Random& random)
 {
+    const PanelEdit edit (host, "Random modulator");
     const int category = randomiser::pickCategory (random.nextInt (randomiser::kNumProfiles), random);
     generatePattern (selectedModulator, category, random);
     switchSelectedOn();

@@ -33,6 +33,23 @@ public:
     /** Lays the panel out again and repaints it. */
     virtual void relayout() = 0;
     virtual const FR::Scheme& scheme() const noexcept = 0;
+
+    /** Groups everything the editor changes until the matching endEdit into one step of the undo history; an
+        empty label names the step after the first parameter it moves. A host without a history groups nothing. */
+    virtual void beginEdit (const juce::String& label) { juce::ignoreUnused (label); }
+    virtual void endEdit() {}
+};
+
+/** One step of the undo history for the scope's lifetime (a stroke, a step action, Random). */
+class PanelEdit
+{
+public:
+    PanelEdit (PanelHost& h, const juce::String& label) : host (h) { host.beginEdit (label); }
+    ~PanelEdit() { host.endEdit(); }
+
+private:
+    PanelHost& host;
+    JUCE_DECLARE_NON_COPYABLE (PanelEdit)
 };
 
 /** Sets a parameter from the editor as one complete host gesture (begin, value, end). */

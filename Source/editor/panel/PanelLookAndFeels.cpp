@@ -64,8 +64,7 @@ void ArrowButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Butt
     auto* activeSkin = getSkin();
     if (FR::skinReady (activeSkin))
     {
-        if (scheme().style == 2 && ! FR::buttonArtFor (button).isVoid()
-            && activeSkin->drawButtonArt (g, button, scheme(), highlighted, down))
+        if (activeSkin->drawButtonArt (g, button, scheme(), highlighted, down))
             return;
         if (scheme().style != 0)
         {
@@ -340,6 +339,13 @@ void RoundedComboLookAndFeel::drawComboBox (juce::Graphics& g, int width, int he
 juce::Font RoundedComboLookAndFeel::getComboBoxFont (juce::ComboBox&)
 {
     return FR::makeFont (14.0f);
+}
+
+void RoundedComboLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
+{
+    LookAndFeel_V4::positionComboBoxText (box, label);
+    if ((bool) box.getProperties()[FR::key::editedMark])
+        label.setBounds (label.getBounds().withTrimmedRight (15));
 }
 
 //==============================================================================

@@ -68,13 +68,15 @@ public:
     void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
 };
 
-/** Rounded combo boxes with a chevron (mode selector, preset list). */
+/** Rounded combo boxes with a chevron (mode selector, preset list); the text makes room for a mark between it
+    and the chevron when the box carries FR::key::editedMark. */
 class RoundedComboLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
     void drawComboBox (juce::Graphics&, int width, int height, bool down, int buttonX, int buttonY, int buttonW,
                        int buttonH, juce::ComboBox&) override;
     juce::Font getComboBoxFont (juce::ComboBox&) override;
+    void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
 };
 
 /** The panel's own look-and-feels, shared by its sections. The panel holds them ahead of its sections, so they

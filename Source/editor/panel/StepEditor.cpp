@@ -32,7 +32,11 @@ StepEditor::StepEditor (FerruleAudioProcessor& p, PanelHost& h, juce::LookAndFee
 
     stepView.setStepDescription (
         "Drag up or down to set a step; drag sideways to draw several; double-click resets a step to zero.");
+    // A stroke across the steps, from press to release, is one edit; so is a step a screen reader sets.
+    stepView.onStrokeStart = [this] { host.beginEdit ("Steps drawn"); };
+    stepView.onStrokeEnd = [this] { host.endEdit(); };
     stepView.onStepChanged = [this] (int i, float v) {
+        const PanelEdit edit (host, "Steps drawn");
         processor.setStep (modulator, i, v);
         host.showStatus (stepMessage (i, v, modulator == 0), kMessageTicks);
     };
@@ -122,6 +126,7 @@ StepPattern StepEditor::shownSteps() const
 
 void StepEditor::writeShownSteps (const StepPattern& pattern, const juce::String& message, const juce::String& key)
 {
+    const PanelEdit edit (host, message);
     writeSteps (modulator, pattern);
     host.showStatus (composeHelpLine (message, key), kMessageTicks);
 }
@@ -147,6 +152,7 @@ void StepEditor::flipSteps()
 void StepEditor::applyNextShape()
 {
     const auto shape = stepShape (shapeCounter);
+    const PanelEdit edit (host, "Shape: " + juce::String (shape.name));
     shapeCounter = (shapeCounter + 1) % kNumStepShapes;
     writeSteps (modulator, shape.steps);
     if (onShapeWritten)

@@ -170,7 +170,22 @@ void StepSequencerComponent::editAt (juce::Point<float> position)
 
 void StepSequencerComponent::mouseDown (const juce::MouseEvent& e)
 {
+    if (! strokeOpen && onStrokeStart)
+    {
+        strokeOpen = true;
+        onStrokeStart();
+    }
     editAt (e.position);
+}
+
+void StepSequencerComponent::mouseUp (const juce::MouseEvent&)
+{
+    if (strokeOpen)
+    {
+        strokeOpen = false;
+        if (onStrokeEnd)
+            onStrokeEnd();
+    }
 }
 
 void StepSequencerComponent::mouseDrag (const juce::MouseEvent& e)

@@ -33,6 +33,8 @@ public:
     void setArtOffsets (float originX, float spacing, float y) noexcept;
 
     std::function<void (int index, float value)> onStepChanged;
+    /** A press on the view and its release: everything drawn in between is one stroke. */
+    std::function<void()> onStrokeStart, onStrokeEnd;
 
     /** Help sentence screen readers give for the view and every step. */
     void setStepDescription (const juce::String& text);
@@ -59,6 +61,7 @@ public:
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
@@ -74,6 +77,7 @@ private:
 
     std::array<float, numSteps> steps {};
     int playhead = -1;
+    bool strokeOpen = false;
     float artOriginX = 0.0f, artSpacing = 0.0f, artY = 0.0f;
     int repaints = 0;
     std::shared_ptr<FR::SkeuomorphicSkin> skin;

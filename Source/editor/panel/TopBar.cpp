@@ -35,6 +35,9 @@ TopBar::TopBar (FerruleAudioProcessor& p, PanelHost& h, const Looks& looks) : pr
     spiceKnob.getProperties().set (FR::key::metallicKnobArt, "vol_png");
     spiceKnob.getProperties().set (FR::key::metallicKnobShare, 0.74);
     spiceKnob.onValueChange = [this] { spiceChanged(); };
+    // A drag of Spice is one edit; so is a change without one (a double-click back to 50, the wheel).
+    spiceKnob.onDragStart = [this] { host.beginEdit ("Spice"); };
+    spiceKnob.onDragEnd = [this] { host.endEdit(); };
     spiceKnob.describe ("Spice", "action.spice");
     addAndMakeVisible (spiceKnob);
 
@@ -98,6 +101,7 @@ void TopBar::syncSpiceFromProcessor()
 void TopBar::spiceChanged()
 {
     const int value = juce::jlimit (0, 100, juce::roundToInt (spiceKnob.getValue()));
+    const PanelEdit edit (host, "Spice");
     processor.setSpice ((float) value);
     host.showStatus (composeHelpLine ("Spice: " + juce::String (value) + "%", "action.spice"), kMessageTicks);
 }

@@ -102,6 +102,42 @@ PresetBarComponent::Layout PresetBarComponent::layoutFor (juce::Rectangle<int> b
     return out;
 }
 
+juce::Rectangle<float> PresetBarComponent::editedMarkArea (juce::Rectangle<int> nameBox) noexcept
+{
+    constexpr float diameter = 7.0f;
+    return { (float) nameBox.getRight() - 40.0f, nameBox.toFloat().getCentreY() - diameter / 2.0f, diameter, diameter };
+}
+
+void PresetBarComponent::setEdited (bool edited)
+{
+    if (edited == editedMark)
+        return;
+    editedMark = edited;
+    showEditedMark();
+}
+
+void PresetBarComponent::showEditedMark()
+{
+    const bool shown = showsEditedMark();
+    if ((bool) nameBox.getProperties()[FR::key::editedMark] == shown)
+        return;
+    // The name's text gives the mark its room; screen readers hear of it in the description.
+    nameBox.getProperties().set (FR::key::editedMark, shown);
+    nameBox.setDescription (
+        shown ? "The current preset, changed since it was loaded or saved; click to open the preset list"
+              : "The current preset; click to open the preset list");
+    nameBox.resized();
+    repaint();
+}
+
+void PresetBarComponent::paintOverChildren (juce::Graphics& g)
+{
+    if (! showsEditedMark() || ! nameBox.isVisible())
+        return;
+    g.setColour (FR::schemeOf (*this).colour (6));
+    g.fillEllipse (editedMarkArea (nameBox.getBounds()));
+}
+
 void PresetBarComponent::resized()
 {
     const auto l = layoutFor (getLocalBounds(), arrowBleed, saveBleed, maxNameWidth, maxNameHeight);
@@ -130,6 +166,7 @@ void PresetBarComponent::showPreset (const juce::String& id)
     if (currentId.isEmpty())
         nameBox.setSelectedId (0, juce::dontSendNotification);
     updateSaveButtonText();
+    showEditedMark();
 }
 
 void PresetBarComponent::refreshList()
@@ -148,6 +185,7 @@ void PresetBarComponent::refreshList()
     else
         currentId.clear();
     updateSaveButtonText();
+    showEditedMark();
 }
 
 void PresetBarComponent::nameBoxChanged()
@@ -157,8 +195,12 @@ void PresetBarComponent::nameBoxChanged()
     if (index < 0 || index >= (int) store.combined().size())
         return;
     processor.userTab = index >= store.factoryCount();
-    if (! store.load (index))
-        return;
+    {
+        const EditHistory::Scope load (processor.editSession().history(),
+                                       statusText ("Load ", store.combined()[(size_t) index].name));
+        if (! store.load (index))
+            return;
+    }
     // The load may have run editor callbacks; read the record afresh.
     const auto& record = store.combined()[(size_t) index];
     currentId = record.id;

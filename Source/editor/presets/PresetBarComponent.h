@@ -50,6 +50,12 @@ public:
     void refreshList();
     /** Shows the preset with this id as the current one (none when empty or unknown): no load, no status. */
     void showPreset (const juce::String& id);
+    /** The mark beside the name of a sound edited away from its preset (shown only while a preset is). */
+    void setEdited (bool edited);
+    bool showsEditedMark() const noexcept { return editedMark && currentId.isNotEmpty(); }
+    /** Where the mark sits in a name box of these bounds: a dot left of the chevron. */
+    static juce::Rectangle<float> editedMarkArea (juce::Rectangle<int> nameBox) noexcept;
+
     /** Steps to the previous (-1) or next (+1) preset, wrapping; the load follows asynchronously. */
     void step (int direction);
     void openPanel();
@@ -69,8 +75,11 @@ public:
     static juce::String statusText (const juce::String& prefix, const juce::String& name);
 
     void resized() override;
+    void paintOverChildren (juce::Graphics&) override;
 
 private:
+    void showEditedMark();
+
     void nameBoxChanged();
     void updateSaveButtonText();
     void finishPanel (int combinedIndex);
@@ -88,6 +97,7 @@ private:
     juce::Component::SafePointer<juce::Component> overlayParent;
     int dropLimit = 0;
     bool noticeShown = false;
+    bool editedMark = false;
 
     JUCE_DECLARE_NON_COPYABLE (PresetBarComponent)
 };

@@ -19,6 +19,35 @@ struct DesktopProfileGuard
 {
     ~DesktopProfileGuard() { setScreenKind (ScreenKind::desktop); }
 };
+
+float luminance (juce::Colour c)
+{
+    const auto channel = [] (float v) { return v <= 0.03928f ? v / 12.92f : std::pow ((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * channel (c.getFloatRed()) + 0.7152f * channel (c.getFloatGreen())
+           + 0.0722f * channel (c.getFloatBlue());
+}
+
+/** Contrast ratio of text on a background; a see-through text colour counts as no contrast at all. */
+float contrast (juce::Colour text, juce::Colour background)
+{
+    if (text.getAlpha() < 0xFF)
+        return 1.0f;
+    const auto la = luminance (text), lb = luminance (background);
+    return (std::max (la, lb) + 0.05f) / (std::min (la, lb) + 0.05f);
+}
+
+/** Every label of the component tree that shows text (the text of a combo box is the box's own). */
+void collectShownLabels (juce::Component& parent, std::vector<juce::Label*>& out)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (! child->isVisible() || dynamic_cast<juce::ComboBox*> (child) != nullptr)
+            continue;
+        if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->getText().isNotEmpty())
+            out.push_back (label);
+        collectShownLabels (*child, out);
+    }
+}
 } // namespace
 
 TEST (EditorScreenProfile, ParsesLayoutAndScreenText)
@@ -164,18 +193,6 @@ TEST (EditorShell, PhoneProfileGivesPhoneDesignSize)
 TEST (EditorShell, StandaloneToolBarSaysTheDropDownPicksTheTour)
 {
     DesktopProfileGuard guard;
-    const auto luminance = [] (juce::Colour c) {
-        const auto channel = [] (float v) {
-            return v <= 0.03928f ? v / 12.92f : std::pow ((v + 0.055f) / 1.055f, 2.4f);
-        };
-        return 0.2126f * channel (c.getFloatRed()) + 0.7152f * channel (c.getFloatGreen())
-               + 0.0722f * channel (c.getFloatBlue());
-    };
-    const auto contrast = [&] (juce::Colour a, juce::Colour b) {
-        const auto la = luminance (a), lb = luminance (b);
-        return (std::max (la, lb) + 0.05f) / (std::min (la, lb) + 0.05f);
-    };
-
     const test::ScopedStandaloneWrapper standalone;
     FerruleAudioProcessor processor (juce::File {});
     test::attachStandalone (processor);
@@ -203,6 +220,51 @@ TEST (EditorShell, StandaloneToolBarSaysTheDropDownPicksTheTour)
         controls.addArray (chrome.firstTab.getChildren());
         for (auto* c : controls)
             EXPECT_TRUE (c->getTitle().isNotEmpty() && c->getDescription().isNotEmpty()) << typeid (*c).name();
+    }
+}
+
+TEST (EditorShell, EveryLabelReadsAfterTheViewSwitchesScreens)
+{
+    // The application opens on the desktop, where the skinned schemes print their labels on the faceplate (in
+    // its ink, or not at all where the faceplate carries them); its View button then switches to screens that
+    // draw flat section boxes, where every label must read on the box in the scheme's own colours.
+    DesktopProfileGuard guard;
+    setScreenKind (ScreenKind::desktop);
+    const test::ScopedStandaloneWrapper standalone;
+    FerruleAudioProcessor processor (juce::File {});
+    test::attachStandalone (processor);
+    for (const int scheme : { 0, 1, 2, 3 })
+    {
+        setScreenKind (ScreenKind::desktop);
+        processor.setTheme (scheme);
+        const auto editor = test::standaloneEditor (processor);
+        const auto& colours = FR::schemeForIndex (scheme);
+        for (const auto kind : { ScreenKind::phoneLandscape, ScreenKind::phonePortrait, ScreenKind::desktop })
+        {
+            editor->showScreenKind (kind);
+            auto& panel = editor->getPanel();
+            ASSERT_EQ (panel.drawsArt(), colours.isSkinned() && kind == ScreenKind::desktop);
+            std::vector<juce::Label*> labels;
+            collectShownLabels (panel, labels);
+            EXPECT_GE (labels.size(), 13u); // five dials, six chain knobs, Vol, Clip, In, Out and more
+            for (auto* label : labels)
+            {
+                const auto ink = label->findColour (juce::Label::textColourId);
+                if (panel.drawsArt())
+                {
+                    // Back on the faceplate: the knob labels take its ink again, or leave the print alone.
+                    if (label->getText() == "Time" || label->getText() == "Low Cut" || label->getText() == "Vol")
+                    {
+                        EXPECT_TRUE (ink == colours.inkColour() || ink.isTransparent()) << label->getText();
+                    }
+                }
+                else
+                {
+                    EXPECT_GE (contrast (ink, colours.colour (1)), 4.5f)
+                        << colours.name << " " << screenKindName (kind) << ": \"" << label->getText() << "\"";
+                }
+            }
+        }
     }
 }
 

@@ -38,7 +38,8 @@ protected:
 } // namespace
 
 // Screen readers and the Tab key go through the panel top to bottom and left to right as it shows, whichever
-// part of the panel a control belongs to: Vol comes before the dials, Depth before Sync.
+// part of the panel a control belongs to: Vol comes before the dials, Depth before Sync, and the A/B marker at
+// the end of the status line comes last.
 TEST_F (PanelFocus, ControlsAreVisitedInReadingOrderAcrossThePanel)
 {
     panel.modeControls().selectItemId (33); // Delay
@@ -51,19 +52,19 @@ TEST_F (PanelFocus, ControlsAreVisitedInReadingOrderAcrossThePanel)
                "Shift steps right, Flip, Clear, Shape, Random modulator, Steps, Step 1, Step 2, Step 3, Step 4, "
                "Step 5, Step 6, Step 7, Step 8, Step 9, Step 10, Step 11, Step 12, Step 13, Step 14, Step 15, "
                "Step 16, Depth, Smoothing, Sync, (label), Bars, (label), (label), Div, (label), (label), (label), "
-               "(label)");
+               "(label), Compare");
     EXPECT_EQ (visited (true), "Previous mode, Mode, Next mode, Previous preset, Preset, Next preset, Save preset, "
                                "Random, Settings, Modulators, Previous modulator, Modulator, Next modulator, "
                                "Modulator on, Shift steps left, Shift steps right, Flip, Clear, Shape, "
-                               "Random modulator, Sync, Bars, Div");
+                               "Random modulator, Sync, Bars, Div, Compare");
 
     panel.setSettingsOpen (true);
     EXPECT_EQ (visited (false), "Spice, Previous mode, Mode, (label), Next mode, (preset bar), Previous preset, "
                                 "Preset, (label), Next preset, Save preset, (label), Random, Back, (settings page), "
                                 "(label), Theme, (label), (label), Smoothing shape, (label), Dry timing, (label), "
-                                "Build, (label), Manual, (label)");
+                                "Build, (label), Manual, (label), Compare");
     EXPECT_EQ (visited (true), "Previous mode, Mode, Next mode, Previous preset, Preset, Next preset, Save preset, "
-                               "Random, Back, Theme, Smoothing shape, Dry timing, Manual");
+                               "Random, Back, Theme, Smoothing shape, Dry timing, Manual, Compare");
 }
 
 TEST_F (PanelFocus, TabMovesThroughTheKeyboardOrder)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "editor/FerrulePluginEditor.h"
 #include "editor/look/ArtKeys.h"
 #include "editor/look/PluginLookAndFeel.h"
 #include "editor/look/SkeuomorphicSkin.h"
@@ -434,6 +435,48 @@ TEST (SkeuomorphicSkin, ButtonArtStatesDarkenAndDisabledFades)
     button.getProperties().set (FR::key::buttonArt, "no_such_png");
     EXPECT_FALSE (skin.drawButtonArt (c.g, button, FR::kSteelScheme, false, false));
     EXPECT_EQ (c.coverage(), 0.0);
+}
+
+TEST (SkeuomorphicSkin, RateStepperButtonsShowTheirArtInBothSkinnedSchemes)
+{
+    auto skin = Skin::acquire();
+    FerruleAudioProcessor processor (juce::File {});
+    const auto paintedButton = [] (juce::Button& button) {
+        Canvas c (button.getWidth(), button.getHeight());
+        button.paintEntireComponent (c.g, true);
+        return c.image;
+    };
+    const auto sameImage = [] (const juce::Image& a, const juce::Image& b) {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return a.getBounds() == b.getBounds();
+    };
+
+    for (const int theme : { 2, 3, 1 })
+    {
+        processor.setTheme (theme);
+        FerrulePluginEditor editor (processor);
+        const auto& scheme = FR::schemeForIndex (theme);
+        auto& stepper = editor.getPanel().modulatorSection().rateControl();
+        std::vector<juce::Image> painted;
+        for (const int direction : { -1, 1 })
+        {
+            auto& button = stepper.stepButton (direction);
+            ASSERT_GT (button.getWidth(), 0);
+            painted.push_back (paintedButton (button));
+            Canvas art (button.getWidth(), button.getHeight());
+            const bool drawn = skin->drawButtonArt (art.g, button, scheme, false, false);
+            EXPECT_EQ (drawn, scheme.isSkinned()) << scheme.name;
+            if (drawn)
+            {
+                EXPECT_TRUE (sameImage (painted.back(), art.image))
+                    << scheme.name << " paints the art and nothing else";
+            }
+        }
+        EXPECT_FALSE (sameImage (painted[0], painted[1])) << scheme.name << ": the two buttons tell themselves apart";
+    }
 }
 
 TEST (SkeuomorphicSkin, MissingArtNameFallsBackToPlateAndText)

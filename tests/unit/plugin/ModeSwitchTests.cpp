@@ -189,6 +189,40 @@ TEST (ModeSwitch, APresetLoadedWhilePlayingFadesToItEvenInTheSameMode)
     }
 }
 
+TEST (ModeSwitch, AnABSwitchWhilePlayingFadesAsAPresetLoadDoes)
+{
+    // A holds the first factory preset, B one in the same mode (so only the switch itself can fade);
+    // switching back to A while playing fades to A as if it had started there.
+    FerruleAudioProcessor probe;
+    probe.presetStore().load (0);
+    const auto firstMode = currentEngineMode (probe.getParameterTable().raw (param::mode));
+    int same = -1;
+    for (int i = 1; i < probe.presetStore().factoryCount() && same < 0; ++i)
+    {
+        probe.presetStore().load (i);
+        if (currentEngineMode (probe.getParameterTable().raw (param::mode)) == firstMode)
+            same = i;
+    }
+    ASSERT_GE (same, 0);
+
+    const auto loadA = [] (FerruleAudioProcessor& p) {
+        p.presetStore().load (0);
+        setParameter (p, id::modsEnabled, 0.0f);
+    };
+    const auto aThenB = [&] (FerruleAudioProcessor& p) {
+        loadA (p);
+        p.editSession().switchCompare();
+        p.presetStore().load (same);
+        setParameter (p, id::modsEnabled, 0.0f);
+    };
+    const auto f = measureSwitch (
+        aThenB, [] (FerruleAudioProcessor& p) { p.editSession().switchCompare(); }, loadA);
+    std::printf ("  B to A: old step %.4f, new %.4f (starting %.4f), at switch %.4f, allowed %.4f\n", f.stepOld,
+                 f.stepNew, f.stepNewStart, f.stepAtSwitch, f.allowed);
+    EXPECT_LE (f.stepAtSwitch, f.allowed);
+    EXPECT_EQ (f.firstDifferent, -1) << "sample " << f.firstDifferent << " differs from A started fresh";
+}
+
 TEST (ModeSwitch, WhereNothingFadesTheOutputIsALoneEnginesToTheBit)
 {
     // A mode set before audio starts, a steady run, and a host state restored mid-run (which cuts, as it
