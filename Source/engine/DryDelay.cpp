@@ -25,6 +25,7 @@ void DryDelay::reset() noexcept
     std::fill (ring.begin(), ring.end(), 0.0f);
     delayed.clear();
     writeIndex = 0;
+    held = ringLength;
     current = next = target;
     fadeDone = fadeLength;
 }
@@ -36,9 +37,9 @@ void DryDelay::setDelay (int samples) noexcept
         current = next = target;
 }
 
-void DryDelay::startChangeIfAsked() noexcept
+void DryDelay::startChangeIfAsked (int samplesHeld) noexcept
 {
-    if (! isChanging() && target != current)
+    if (! isChanging() && target != current && target <= samplesHeld)
     {
         next = target;
         fadeDone = 0;
@@ -67,6 +68,13 @@ void DryDelay::process (const juce::AudioBuffer<float>& input, int start, int n)
     if (n <= 0 || start < 0 || ring.empty())
         return;
     started = true;
+    if (! keepsPast && passesInput())
+    {
+        held = 0; // the ring no longer follows the signal
+        return;
+    }
+    const int heldBefore = held;
+    held = std::min (ringLength, held + n);
 
     const int written = std::min (input.getNumChannels(), channels);
     for (int ch = 0; ch < channels; ++ch)
@@ -79,7 +87,7 @@ void DryDelay::process (const juce::AudioBuffer<float>& input, int start, int n)
 
     for (int i = 0; i < n;)
     {
-        startChangeIfAsked();
+        startChangeIfAsked (heldBefore + i);
         if (! isChanging())
         {
             // Steady: whole runs straight out of the ring, up to the end of the call or of the ring.

@@ -11,8 +11,9 @@ namespace tinplate
     latency. Every call writes the trusted input into a ring (the signal guard's rule: a NaN, infinite or
     subnormal sample is silence, one beyond the limit is held there) and reads it back that many samples
     late. A new delay is reached through a crossfade of equal gains between the old and the new read
-    position, never by a jump; a change asked for while one runs waits for it to end. The ring is written
-    whatever the delay, so any delay it moves to already holds the signal. Allocates only in prepare. */
+    position, never by a jump; a change asked for while one runs waits for it to end. While the line keeps its
+    past the ring is written whatever the delay, so any delay it moves to already holds the signal; a line
+    that need not (nothing will come to read it) rests while it passes the input. Allocates only in prepare. */
 class DryDelay
 {
 public:
@@ -24,6 +25,11 @@ public:
 
     /** The delay to reach, held to 0 .. the prepared maximum. Before the first call it is taken at once. */
     void setDelay (int samples) noexcept;
+
+    /** Whether the line keeps its past while it passes the input (it does after prepare). One that does not
+        writes and reads nothing while it passes, so output() is then not written; when it is wanted again it
+        fills anew, and a delay asked for waits until the line holds that much of the signal. */
+    void setKeepsPast (bool keep) noexcept { keepsPast = keep; }
 
     /** The delay reached, or the one a running change comes from. */
     int delay() const noexcept { return current; }
@@ -44,7 +50,7 @@ public:
 
 private:
     void write (int channel, const float* source, int n) noexcept;
-    void startChangeIfAsked() noexcept;
+    void startChangeIfAsked (int samplesHeld) noexcept;
 
     std::vector<float> ring; // channels one after the other, ringLength each
     int ringLength = 1, writeIndex = 0, channels = 0;
@@ -54,6 +60,8 @@ private:
     int current = 0, target = 0, next = 0; // next: the delay the running change goes to
     int fadeLength = 1, fadeDone = 1;
     bool started = false;
+    bool keepsPast = true;
+    int held = 0; // how many of the latest samples in the ring are the signal's own (silence after a reset)
 };
 
 } // namespace tinplate

@@ -32,14 +32,22 @@ void SwitchingEngine::reset()
     running = fadeWaiting = false;
 }
 
-void SwitchingEngine::beginBlock (Change newChange, int dryDelaySamples) noexcept
+void SwitchingEngine::setDryTiming (DryTiming timing, int latencySamples) noexcept
+{
+    // The classic timing never reads the line, so it may rest until the aligned one asks for it again.
+    const bool aligned = timing == DryTiming::aligned;
+    dry.setKeepsPast (aligned);
+    dry.setDelay (aligned ? latencySamples : 0);
+}
+
+void SwitchingEngine::beginBlock (Change newChange, DryTiming timing, int latencySamples) noexcept
 {
     change = newChange;
     if (change == Change::fade)
         fadeWaiting = true;
     else if (change == Change::cut)
         fadeWaiting = false;
-    dry.setDelay (dryDelaySamples);
+    setDryTiming (timing, latencySamples);
     firstPart = true;
 }
 
@@ -62,8 +70,7 @@ void SwitchingEngine::startFade() noexcept
 const juce::AudioBuffer<float>* SwitchingEngine::delayDry (const juce::AudioBuffer<float>& input, int start,
                                                            int n) noexcept
 {
-    // The line is written whatever the delay, so a delay it moves to already holds the signal; at no delay
-    // the engine's own dry copy is the same samples.
+    // At no delay the engine's own dry copy is the same samples.
     const bool passes = dry.passesInput();
     dry.process (input, start, n);
     return passes ? nullptr : &dry.output();
@@ -117,7 +124,8 @@ void SwitchingEngine::processPart (int engineMode, const juce::AudioBuffer<float
     {
         engine.processPart (engineMode, input, output, start, end, sampleRate, settings, delayed);
         lastMode = engineMode;
-        lastSettings = settings;
+        if (end >= output.getNumSamples() || ! haveLast)
+            lastSettings = settings;
         haveLast = true;
     }
     running = true;
@@ -155,10 +163,10 @@ void SwitchingEngine::finishParts() noexcept
     firstPart = true;
 }
 
-void SwitchingEngine::processBypassed (juce::AudioBuffer<float>& buffer, int inputChannels, int n,
-                                       int dryDelaySamples) noexcept
+void SwitchingEngine::processBypassed (juce::AudioBuffer<float>& buffer, int inputChannels, int n, DryTiming timing,
+                                       int latencySamples) noexcept
 {
-    dry.setDelay (dryDelaySamples);
+    setDryTiming (timing, latencySamples);
     n = std::min (n, buffer.getNumSamples());
     inputChannels = std::clamp (inputChannels, 0, buffer.getNumChannels());
     const int piece = std::max (1, dry.output().getNumSamples());

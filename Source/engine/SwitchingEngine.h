@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Preferences.h"
 #include "engine/BlendEngine.h"
 #include "engine/DryDelay.h"
 #include "engine/ModeCrossfade.h"
@@ -40,21 +41,23 @@ public:
     /** Clears both engines; nothing is playing any more, so the next change does not fade. */
     void reset();
 
-    /** Before a block's parts: what changed, and the delay the dry signal is to have (0 for the classic
-        timing, the reported latency for the aligned one). */
-    void beginBlock (Change change, int dryDelaySamples) noexcept;
+    /** Before a block's parts: what changed, the dry timing and the latency the host is told of (the aligned
+        timing holds the dry signal back by it, the classic one not at all). */
+    void beginBlock (Change change, DryTiming timing, int latencySamples) noexcept;
 
-    /** As BlendEngine::processPart; the parts of a block follow one another from its start. */
+    /** As BlendEngine::processPart; the parts of a block follow one another from its start, and the last
+        reaches the end of the output. */
     void processPart (int engineMode, const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output,
                       int start, int end, double sampleRate, const EngineSettings& settings);
 
     /** Runs what waits, then the outgoing engine over the block and the fade. */
     void finishParts() noexcept;
 
-    /** The host's bypass: the input channels pass held back by the dry delay (so the bypassed signal
+    /** The host's bypass: the input channels pass held back as the dry signal is (so the bypassed signal
         keeps the timing the host compensates for, or, at delay 0, untouched but for the signal guard); other
         channels are silent. The engines do not run. */
-    void processBypassed (juce::AudioBuffer<float>& buffer, int inputChannels, int n, int dryDelaySamples) noexcept;
+    void processBypassed (juce::AudioBuffer<float>& buffer, int inputChannels, int n, DryTiming timing,
+                          int latencySamples) noexcept;
 
     bool resolutionChangePending (int engineMode, int requestedResolution) const noexcept;
     int latencySamples (int engineMode, int resolution) const noexcept;
@@ -68,6 +71,7 @@ public:
 
 private:
     void startFade() noexcept;
+    void setDryTiming (DryTiming timing, int latencySamples) noexcept;
     const juce::AudioBuffer<float>* delayDry (const juce::AudioBuffer<float>& input, int start, int n) noexcept;
     static int modeKey (int engineMode, const EngineSettings& settings) noexcept;
 
@@ -75,7 +79,8 @@ private:
     int live = 0;
     bool running = false;
 
-    // What the playing engine ran last, which the outgoing engine keeps during a fade.
+    // What the playing engine ran last, which the outgoing engine keeps during a fade. The settings are
+    // taken from a block's last part only: a fade starts at a block's first.
     int lastMode = 0;
     EngineSettings lastSettings;
     bool haveLast = false;

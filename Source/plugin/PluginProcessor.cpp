@@ -203,14 +203,9 @@ void FerruleAudioProcessor::reportLatency (int engineMode)
     }
 }
 
-int FerruleAudioProcessor::dryDelaySamples() const noexcept
-{
-    return getDryTiming() == DryTiming::aligned ? currentLatency : 0;
-}
-
 void FerruleAudioProcessor::beginEngineBlock()
 {
-    engine->beginBlock (soundChanges.poll(), dryDelaySamples());
+    engine->beginBlock (soundChanges.poll(), getDryTiming(), currentLatency);
 }
 
 void FerruleAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -219,7 +214,7 @@ void FerruleAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buff
     reportLatency (currentEngineModeNow());
     const bool hasInput = getBusCount (true) > 0 && getChannelCountOfBus (true, 0) > 0;
     engine->processBypassed (buffer, hasInput ? getChannelCountOfBus (true, 0) : 0, buffer.getNumSamples(),
-                             dryDelaySamples());
+                             getDryTiming(), currentLatency);
 }
 
 double FerruleAudioProcessor::getTailLengthSeconds() const

@@ -169,7 +169,6 @@ private:
     void reportLatency (int engineMode);
     /** Before a block: what the message thread did to the sound, and how late the dry signal is to be. */
     void beginEngineBlock();
-    int dryDelaySamples() const noexcept;
     static BusesProperties makeBuses();
 
     juce::AudioProcessorValueTreeState parameterState;

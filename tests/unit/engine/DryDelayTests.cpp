@@ -88,6 +88,30 @@ TEST (DryDelay, ReachesANewDelayThroughACrossfadeThatNeverJumps)
     EXPECT_EQ (y[1999], x[1999 - 10]);
 }
 
+TEST (DryDelay, ALineThatRestedFillsAgainBeforeADelayReadsIt)
+{
+    // 640 samples of 5 fill the whole ring; the line then rests at delay 0 while a ramp plays, and is asked
+    // for 300 samples of delay from 1280. What the ring held before the rest must never come out.
+    DryDelay delay;
+    delay.prepare (2, kBlock, 400, kFade);
+    auto x = ramp (2400);
+    std::fill (x.begin(), x.begin() + 640, 5.0f);
+    const auto y = run (delay, x, [&] (int start) {
+        delay.setKeepsPast (start < 640 || start >= 1280);
+        return start < 1280 ? 0 : 300;
+    });
+
+    for (size_t i = 1280; i < y.size(); ++i)
+    {
+        ASSERT_LE (y[i], x[i]) << i;
+        ASSERT_GE (y[i], x[1280]) << "only what was written since the line woke: " << i;
+    }
+    for (size_t i = 1280; i < 1280 + 300; ++i)
+        ASSERT_EQ (y[i], x[i]) << "the input passes until the line holds the delay: " << i;
+    EXPECT_EQ (y[2399], x[2399 - 300]);
+    EXPECT_EQ (delay.delay(), 300);
+}
+
 TEST (DryDelay, AChangeAskedForWhileOneRunsWaitsForItToEnd)
 {
     DryDelay delay;

@@ -156,6 +156,8 @@ TEST (DryTiming, ChangingTheTimingOrTheLatencyWhilePlayingNeverJumps)
             setMode (r.p, "Vocoder"); // 1200 -> 128
         if (start == 90 * kBlock)
             r.p.setDryTiming (DryTiming::classic); // 128 -> 0
+        if (start == 110 * kBlock)
+            r.p.setDryTiming (DryTiming::aligned); // 0 -> 128, from a line that rested
     });
     // A crossfade of equal gains between two reads of one sine steps by at most the sine's own step plus
     // the ramp's slope times their difference (at most twice the amplitude) per sample.
