@@ -3,6 +3,7 @@
 #include "core/ParameterLayout.h"
 #include "plugin/PluginState.h"
 #include "support/ModulatorTestSupport.h"
+#include "support/StateBlocks.h"
 
 #include <set>
 #include <thread>
@@ -12,30 +13,6 @@ using namespace tinplate::testing;
 
 namespace
 {
-juce::MemoryBlock saveState (FerruleAudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
-
-void restore (FerruleAudioProcessor& processor, const juce::MemoryBlock& block)
-{
-    processor.setStateInformation (block.getData(), (int) block.getSize());
-}
-
-std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
-{
-    return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-}
-
-juce::MemoryBlock blockOf (const juce::XmlElement& xml)
-{
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (xml, block);
-    return block;
-}
-
 /** A parameter set by the editor: one complete host gesture. */
 void edit (FerruleAudioProcessor& processor, int index, float value)
 {

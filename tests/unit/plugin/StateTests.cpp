@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ModulatorTestSupport.h"
+#include "support/StateBlocks.h"
 #include "core/ParameterLayout.h"
 #include "plugin/PluginState.h"
 
@@ -11,30 +12,10 @@ using namespace tinplate::testing;
 
 namespace
 {
-juce::MemoryBlock saveState (FerruleAudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
-
-void restore (FerruleAudioProcessor& processor, const juce::MemoryBlock& block)
-{
-    processor.setStateInformation (block.getData(), (int) block.getSize());
-}
-
 /** A state block as an older version (or another host) might have written it. */
 juce::MemoryBlock stateFromXml (const juce::String& xmlText)
 {
-    const auto xml = juce::parseXML (xmlText);
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (*xml, block);
-    return block;
-}
-
-std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
-{
-    return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    return blockOf (*juce::parseXML (xmlText));
 }
 } // namespace
 
