@@ -70,6 +70,10 @@ public:
     bool resolutionChangePending (int engineMode, int requestedResolution) const noexcept;
     int latencySamples (int engineMode, int resolution) const noexcept;
 
+    /** The input of the last part as the signal guard left it, at the part's positions (written by every part
+        that has an output; a silent input leaves it cleared). */
+    const juce::AudioBuffer<float>& guardedInput() const noexcept { return dryCopy; }
+
     int getPreparedChannels() const noexcept { return preparedChannels; }
     int getMaxBlockSize() const noexcept { return maxBlock; }
 

@@ -25,7 +25,6 @@ void DryDelay::reset() noexcept
     std::fill (ring.begin(), ring.end(), 0.0f);
     delayed.clear();
     writeIndex = 0;
-    held = ringLength;
     current = next = target;
     fadeDone = fadeLength;
 }
@@ -37,16 +36,16 @@ void DryDelay::setDelay (int samples) noexcept
         current = next = target;
 }
 
-void DryDelay::startChangeIfAsked (int samplesHeld) noexcept
+void DryDelay::startChangeIfAsked() noexcept
 {
-    if (! isChanging() && target != current && target <= samplesHeld)
+    if (! isChanging() && target != current)
     {
         next = target;
         fadeDone = 0;
     }
 }
 
-void DryDelay::write (int channel, const float* source, int n) noexcept
+void DryDelay::write (int channel, const float* source, int n, bool checked) noexcept
 {
     float* line = ring.data() + (size_t) channel * (size_t) ringLength;
     for (int done = 0; done < n;)
@@ -56,29 +55,40 @@ void DryDelay::write (int channel, const float* source, int n) noexcept
         float* destination = line + at;
         if (source == nullptr)
             std::fill (destination, destination + run, 0.0f);
+        else if (! checked)
+            std::copy_n (source + done, run, destination);
         else if (copyAndCheck (source + done, destination, run))
             makeTrusted (destination, run);
         done += run;
     }
 }
 
-void DryDelay::process (const juce::AudioBuffer<float>& input, int start, int n) noexcept
+int DryDelay::writeChannels (const juce::AudioBuffer<float>& input, int channelsGiven, int start, int n,
+                             bool checked) noexcept
 {
     n = std::min (n, delayed.getNumSamples() - start);
     if (n <= 0 || start < 0 || ring.empty())
-        return;
+        return 0;
     started = true;
-    if (! keepsPast && passesInput())
-    {
-        held = 0; // the ring no longer follows the signal
-        return;
-    }
-    const int heldBefore = held;
-    held = std::min (ringLength, held + n);
 
-    const int written = std::min (input.getNumChannels(), channels);
+    const int written = std::min ({ channelsGiven, input.getNumChannels(), channels });
     for (int ch = 0; ch < channels; ++ch)
-        write (ch, ch < written && ! input.hasBeenCleared() ? input.getReadPointer (ch, start) : nullptr, n);
+        write (ch, ch < written && ! input.hasBeenCleared() ? input.getReadPointer (ch, start) : nullptr, n, checked);
+    return n;
+}
+
+void DryDelay::keepPast (const juce::AudioBuffer<float>& trusted, int channelsGiven, int start, int n) noexcept
+{
+    jassert (passesInput());
+    n = writeChannels (trusted, channelsGiven, start, n, false);
+    writeIndex = (writeIndex + n) % ringLength;
+}
+
+void DryDelay::process (const juce::AudioBuffer<float>& input, int start, int n) noexcept
+{
+    n = writeChannels (input, input.getNumChannels(), start, n, true);
+    if (n <= 0)
+        return;
 
     const auto positionBehind = [this] (int i, int by) noexcept {
         const int p = (writeIndex + i - by) % ringLength;
@@ -87,7 +97,7 @@ void DryDelay::process (const juce::AudioBuffer<float>& input, int start, int n)
 
     for (int i = 0; i < n;)
     {
-        startChangeIfAsked (heldBefore + i);
+        startChangeIfAsked();
         if (! isChanging())
         {
             // Steady: whole runs straight out of the ring, up to the end of the call or of the ring.

@@ -11,9 +11,8 @@ namespace tinplate
     latency. Every call writes the trusted input into a ring (the signal guard's rule: a NaN, infinite or
     subnormal sample is silence, one beyond the limit is held there) and reads it back that many samples
     late. A new delay is reached through a crossfade of equal gains between the old and the new read
-    position, never by a jump; a change asked for while one runs waits for it to end. While the line keeps its
-    past the ring is written whatever the delay, so any delay it moves to already holds the signal; a line
-    that need not (nothing will come to read it) rests while it passes the input. Allocates only in prepare. */
+    position, never by a jump; a change asked for while one runs waits for it to end. The ring is written
+    whatever the delay, so any delay it moves to already holds the signal. Allocates only in prepare. */
 class DryDelay
 {
 public:
@@ -25,11 +24,6 @@ public:
 
     /** The delay to reach, held to 0 .. the prepared maximum. Before the first call it is taken at once. */
     void setDelay (int samples) noexcept;
-
-    /** Whether the line keeps its past while it passes the input (it does after prepare). One that does not
-        writes and reads nothing while it passes, so output() is then not written; when it is wanted again it
-        fills anew, and a delay asked for waits until the line holds that much of the signal. */
-    void setKeepsPast (bool keep) noexcept { keepsPast = keep; }
 
     /** The delay reached, or the one a running change comes from. */
     int delay() const noexcept { return current; }
@@ -43,14 +37,21 @@ public:
         flagged silent writes silence) and reads the delayed signal into the same samples of output(). */
     void process (const juce::AudioBuffer<float>& input, int start, int n) noexcept;
 
+    /** While the line passes the input: keeps samples [start, start + n) of the first channelsGiven channels
+        of a copy the caller has already made trusted (the engine's dry copy) as the line's past, as process
+        would, without checking them again and without reading, so output() is not written. */
+    void keepPast (const juce::AudioBuffer<float>& trusted, int channelsGiven, int start, int n) noexcept;
+
     /** The delayed signal of the last calls, at the positions they were given. */
     const juce::AudioBuffer<float>& output() const noexcept { return delayed; }
 
     int numChannels() const noexcept { return delayed.getNumChannels(); }
 
 private:
-    void write (int channel, const float* source, int n) noexcept;
-    void startChangeIfAsked (int samplesHeld) noexcept;
+    void write (int channel, const float* source, int n, bool checked) noexcept;
+    int writeChannels (const juce::AudioBuffer<float>& input, int channelsGiven, int start, int n,
+                       bool checked) noexcept;
+    void startChangeIfAsked() noexcept;
 
     std::vector<float> ring; // channels one after the other, ringLength each
     int ringLength = 1, writeIndex = 0, channels = 0;
@@ -60,8 +61,6 @@ private:
     int current = 0, target = 0, next = 0; // next: the delay the running change goes to
     int fadeLength = 1, fadeDone = 1;
     bool started = false;
-    bool keepsPast = true;
-    int held = 0; // how many of the latest samples in the ring are the signal's own (silence after a reset)
 };
 
 } // namespace tinplate

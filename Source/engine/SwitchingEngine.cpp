@@ -34,10 +34,7 @@ void SwitchingEngine::reset()
 
 void SwitchingEngine::setDryTiming (DryTiming timing, int latencySamples) noexcept
 {
-    // The classic timing never reads the line, so it may rest until the aligned one asks for it again.
-    const bool aligned = timing == DryTiming::aligned;
-    dry.setKeepsPast (aligned);
-    dry.setDelay (aligned ? latencySamples : 0);
+    dry.setDelay (timing == DryTiming::aligned ? latencySamples : 0);
 }
 
 void SwitchingEngine::beginBlock (Change newChange, DryTiming timing, int latencySamples) noexcept
@@ -65,15 +62,6 @@ void SwitchingEngine::startFade() noexcept
     engines[(size_t) live].startFresh();
     fade.start();
     fadeWaiting = false;
-}
-
-const juce::AudioBuffer<float>* SwitchingEngine::delayDry (const juce::AudioBuffer<float>& input, int start,
-                                                           int n) noexcept
-{
-    // At no delay the engine's own dry copy is the same samples.
-    const bool passes = dry.passesInput();
-    dry.process (input, start, n);
-    return passes ? nullptr : &dry.output();
 }
 
 void SwitchingEngine::processPart (int engineMode, const juce::AudioBuffer<float>& input,
@@ -110,7 +98,15 @@ void SwitchingEngine::processPart (int engineMode, const juce::AudioBuffer<float
     }
     heldThisBlock = holding;
 
-    const auto* delayed = delayDry (input, start, end - start);
+    // The line keeps the signal's past whatever the delay, so a delay it moves to already holds it. At no
+    // delay the engine's own dry copy is the same samples: the engine plays from it, and the line keeps what
+    // the engine's signal guard has already checked, unless the block has read the line before (the outgoing
+    // engine of a fade reads the whole block from it).
+    const bool passes = dry.passesInput();
+    const bool readsLine = ! passes || blockDry != nullptr;
+    if (readsLine)
+        dry.process (input, start, end - start);
+    const auto* delayed = passes ? nullptr : &dry.output();
     if (delayed != nullptr)
         blockDry = delayed;
     blockEnd = end;
@@ -128,6 +124,8 @@ void SwitchingEngine::processPart (int engineMode, const juce::AudioBuffer<float
             lastSettings = settings;
         haveLast = true;
     }
+    if (! readsLine)
+        dry.keepPast (engine.guardedInput(), input.getNumChannels(), start, end - start);
     running = true;
 }
 

@@ -72,7 +72,6 @@ public:
 private:
     void startFade() noexcept;
     void setDryTiming (DryTiming timing, int latencySamples) noexcept;
-    const juce::AudioBuffer<float>* delayDry (const juce::AudioBuffer<float>& input, int start, int n) noexcept;
     static int modeKey (int engineMode, const EngineSettings& settings) noexcept;
 
     std::array<BlendEngine, 2> engines;

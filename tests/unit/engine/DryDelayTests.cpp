@@ -88,28 +88,41 @@ TEST (DryDelay, ReachesANewDelayThroughACrossfadeThatNeverJumps)
     EXPECT_EQ (y[1999], x[1999 - 10]);
 }
 
-TEST (DryDelay, ALineThatRestedFillsAgainBeforeADelayReadsIt)
+TEST (DryDelay, APastKeptWhilePassingIsWhatALaterDelayReads)
 {
-    // 640 samples of 5 fill the whole ring; the line then rests at delay 0 while a ramp plays, and is asked
-    // for 300 samples of delay from 1280. What the ring held before the rest must never come out.
-    DryDelay delay;
-    delay.prepare (2, kBlock, 400, kFade);
-    auto x = ramp (2400);
-    std::fill (x.begin(), x.begin() + 640, 5.0f);
-    const auto y = run (delay, x, [&] (int start) {
-        delay.setKeepsPast (start < 640 || start >= 1280);
-        return start < 1280 ? 0 : 300;
-    });
-
-    for (size_t i = 1280; i < y.size(); ++i)
+    // A line that passes is handed the engine's checked copy instead of the input; a delay asked for later must
+    // read it exactly as if the line had checked and written the input itself. Only the channels given count.
+    DryDelay kept, written;
+    kept.prepare (2, kBlock, 400, kFade);
+    written.prepare (2, kBlock, 400, kFade);
+    const auto x = ramp (640);
+    juce::AudioBuffer<float> block (2, kBlock);
+    for (int start = 0; start < 640; start += kBlock)
     {
-        ASSERT_LE (y[i], x[i]) << i;
-        ASSERT_GE (y[i], x[1280]) << "only what was written since the line woke: " << i;
+        for (int i = 0; i < kBlock; ++i)
+        {
+            block.setSample (0, i, x[(size_t) (start + i)]);
+            block.setSample (1, i, 1.0f);
+        }
+        kept.keepPast (block, 1, 0, kBlock);
+        block.clear (1, 0, kBlock);
+        written.process (block, 0, kBlock);
     }
-    for (size_t i = 1280; i < 1280 + 300; ++i)
-        ASSERT_EQ (y[i], x[i]) << "the input passes until the line holds the delay: " << i;
-    EXPECT_EQ (y[2399], x[2399 - 300]);
-    EXPECT_EQ (delay.delay(), 300);
+
+    kept.setDelay (300);
+    written.setDelay (300);
+    block.clear();
+    for (int start = 640; start < 1280; start += kBlock)
+    {
+        kept.process (block, 0, kBlock);
+        written.process (block, 0, kBlock);
+        for (int i = 0; i < kBlock; ++i)
+            for (int ch = 0; ch < 2; ++ch)
+                ASSERT_EQ (kept.output().getSample (ch, i), written.output().getSample (ch, i)) << start + i;
+        if (start == 640)
+            for (int i = kFade; i < kBlock; ++i)
+                ASSERT_EQ (written.output().getSample (0, i), x[(size_t) (640 + i - 300)]) << i;
+    }
 }
 
 TEST (DryDelay, AChangeAskedForWhileOneRunsWaitsForItToEnd)

@@ -157,7 +157,7 @@ TEST (DryTiming, ChangingTheTimingOrTheLatencyWhilePlayingNeverJumps)
         if (start == 90 * kBlock)
             r.p.setDryTiming (DryTiming::classic); // 128 -> 0
         if (start == 110 * kBlock)
-            r.p.setDryTiming (DryTiming::aligned); // 0 -> 128, from a line that rested
+            r.p.setDryTiming (DryTiming::aligned); // 0 -> 128 again
     });
     // A crossfade of equal gains between two reads of one sine steps by at most the sine's own step plus
     // the ramp's slope times their difference (at most twice the amplitude) per sample.
