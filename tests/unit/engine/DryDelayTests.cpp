@@ -120,8 +120,10 @@ TEST (DryDelay, APastKeptWhilePassingIsWhatALaterDelayReads)
             for (int ch = 0; ch < 2; ++ch)
                 ASSERT_EQ (kept.output().getSample (ch, i), written.output().getSample (ch, i)) << start + i;
         if (start == 640)
+        {
             for (int i = kFade; i < kBlock; ++i)
                 ASSERT_EQ (written.output().getSample (0, i), x[(size_t) (640 + i - 300)]) << i;
+        }
     }
 }
 
