@@ -31,6 +31,19 @@ std::optional<juce::File> absoluteFile (const juce::String& text)
     return juce::File::isAbsolutePath (text) ? std::optional<juce::File> (juce::File (text)) : std::nullopt;
 }
 
+const char* dryTimingText (DryTiming timing)
+{
+    return timing == DryTiming::aligned ? "aligned" : "classic";
+}
+
+std::optional<DryTiming> dryTimingFromText (const juce::String& text)
+{
+    for (const auto timing : { DryTiming::classic, DryTiming::aligned })
+        if (text == dryTimingText (timing))
+            return timing;
+    return std::nullopt;
+}
+
 /** One remembered value: its key, its text in the settings file, and the way back (false, changing
     nothing, when the text is no usable value). */
 struct Field
@@ -63,6 +76,12 @@ const Field fields[] = {
       [] (AppPreferences& p, const juce::String& t) {
           const auto v = wholeNumber (t, 0, Preferences::highestInputChannelMode);
           p.sound.inputChannelMode = v.value_or (p.sound.inputChannelMode);
+          return v.has_value();
+      } },
+    { "dryTiming", [] (const AppPreferences& p) { return juce::String (dryTimingText (p.sound.dryTiming)); },
+      [] (AppPreferences& p, const juce::String& t) {
+          const auto v = dryTimingFromText (t.trim());
+          p.sound.dryTiming = v.value_or (p.sound.dryTiming);
           return v.has_value();
       } },
     { "view", [] (const AppPreferences& p) { return juce::String (static_cast<int> (p.view)); },

@@ -10,7 +10,7 @@ namespace tinplate
 
 /** What the standalone application remembers between runs, beside the audio device settings in the
     same settings file: the preferences a plug-in keeps in its host's state (scheme, spice, tempo, input
-    channels), the View, the Loop switch, the chosen tour, and the Audio tab's file and folder. */
+    channels, dry timing), the View, the Loop switch, the chosen tour, and the Audio tab's file and folder. */
 struct AppPreferences
 {
     Preferences sound;

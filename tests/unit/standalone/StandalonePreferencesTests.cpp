@@ -68,7 +68,7 @@ struct StandaloneApp
 AppPreferences awayFromDefaults (const juce::File& folder)
 {
     AppPreferences p;
-    p.sound = { 1, 20.0f, 96.0, 2 };
+    p.sound = { 1, 20.0f, 96.0, 2, DryTiming::aligned };
     p.view = ScreenKind::phonePortrait;
     p.looping = false;
     p.tour = "Drums";
@@ -120,6 +120,8 @@ TEST (AppPreferences, DamagedValuesKeepTheFallback)
         { "tempo", "19" },
         { "tempo", "1e400" },
         { "inputChannels", "3" },
+        { "dryTiming", "Classic" },
+        { "dryTiming", "0" },
         { "view", "4" },
         { "view", "99999999999" },
         { "loop", "2" },
@@ -196,6 +198,7 @@ TEST (PreferenceKeeper, TheNextStartRestoresThem)
     EXPECT_EQ (app.processor->getSpice(), 20.0f);
     EXPECT_EQ (app.processor->getTempo(), 96.0);
     EXPECT_EQ (app.processor->getInputChannelMode(), 2);
+    EXPECT_EQ (app.processor->getDryTiming(), DryTiming::aligned);
     EXPECT_EQ (currentScreenProfile().kind, ScreenKind::phonePortrait);
     EXPECT_EQ (app.chrome().screenKind.getButtonText(), "iPhone portrait");
     EXPECT_EQ (app.editor->getWidth(), StandaloneChrome::windowSize().x) << "the window is laid out for the View";
