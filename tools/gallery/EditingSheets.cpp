@@ -34,7 +34,7 @@ int renderCompared (const juce::File& dir)
             processor.setTheme (scheme);
             FerrulePluginEditor editor (processor);
             auto& panel = editor.getPanel();
-            panel.switchCompare();
+            panel.editCommands().switchCompare();
             turn (processor, id::outputVolDb, -3.5f);
             editor.refreshFromProcessor();
             for (int i = 0; i < 12; ++i)
@@ -66,8 +66,8 @@ int renderMenu (const juce::File& dir)
         const auto& layout = panel.currentLayout();
         const auto at = juce::Point<int> (layout.section (PanelSection::tone).getX() + 160,
                                           layout.section (PanelSection::tone).getBottom() + 2);
-        panel.showContextMenu (at);
-        if (auto* menu = panel.openContextMenu())
+        panel.editCommands().showMenu (at);
+        if (auto* menu = panel.editCommands().openMenu())
             menu->moveHighlight (1); // the pointer on the first item
         const auto file = dir.getChildFile (juce::String ("editing-menu-") + kSchemeFiles[scheme] + ".png");
         written += writePng (snapshot (editor), file) ? 1 : 0;

@@ -21,25 +21,6 @@ juce::Font titleFont()
     return FR::makeFont (14.0f, juce::Font::bold);
 }
 
-/** A shortcut as the menu shows it: Ctrl, or Cmd on a Mac, with the keys. */
-juce::String shortcutText (const juce::String& keys)
-{
-#if JUCE_MAC
-    return "Cmd+" + keys;
-#else
-    return "Ctrl+" + keys;
-#endif
-}
-
-// The items of the panel's menu.
-enum MenuItem : int
-{
-    switchItem = 1,
-    copyItem,
-    undoItem,
-    redoItem
-};
-
 } // namespace
 
 //==============================================================================
@@ -71,7 +52,13 @@ BlendComponent::BlendComponent (FerruleAudioProcessor& p)
     statusLine.setBorderSize ({});
     addAndMakeVisible (statusLine);
 
-    compareMarker.onClick = [this] { switchCompare(); };
+    compareMarker.onClick = [this] { commands.switchCompare(); };
+    commands.onSoundChanged = [this] { refreshAfterSoundChange(); };
+    commands.onMarksChanged = [this] { refreshEditState(); };
+    commands.onMenuOpening = [this] {
+        if (dropdown != nullptr)
+            closeDropdown();
+    };
     addAndMakeVisible (compareMarker);
     // The panel takes the keyboard when clicked, for the undo and compare shortcuts.
     setWantsKeyboardFocus (true);
@@ -92,7 +79,7 @@ BlendComponent::~BlendComponent()
     auto& history = processor.editSession().history();
     history.closeOpenGroups(); // a drag the closing editor cut short still counts as one edit
     history.parameterLabel = nullptr;
-    contextMenu.reset();
+    commands.closeMenu();
     dropdown.reset();
     dialog.reset();
     const std::function<void (juce::Component&)> stopListening = [this, &stopListening] (juce::Component& parent) {
@@ -214,8 +201,7 @@ void BlendComponent::resized()
     settingsView.setBounds (p.settingsView);
     configureSettingsView();
 
-    if (contextMenu != nullptr)
-        contextMenu->setBounds (getLocalBounds());
+    commands.panelResized();
     if (dropdown != nullptr && dropdownAnchor != nullptr)
     {
         dropdown->setBounds (getLocalBounds());
@@ -537,119 +523,16 @@ void BlendComponent::refreshEditState()
     topBar.presetBarComponent().setEdited (session.isPresetEdited());
 }
 
-void BlendComponent::switchCompare()
-{
-    const auto slot = processor.editSession().switchCompare();
-    refreshAfterSoundChange();
-    showStatus ("Compare: " + CompareSlots::nameOf (slot), kMessageTicks);
-}
-
-void BlendComponent::copyCompare()
-{
-    auto& session = processor.editSession();
-    const auto text = session.copyText();
-    session.copyCompare();
-    refreshEditState();
-    showStatus (text, kMessageTicks);
-}
-
-void BlendComponent::undoEdit()
-{
-    const auto label = processor.editSession().history().undo();
-    if (label.isNotEmpty())
-        refreshAfterSoundChange();
-    showStatus (undoStatusText (false, label), kMessageTicks);
-}
-
-void BlendComponent::redoEdit()
-{
-    const auto label = processor.editSession().history().redo();
-    if (label.isNotEmpty())
-        refreshAfterSoundChange();
-    showStatus (undoStatusText (true, label), kMessageTicks);
-}
-
 bool BlendComponent::keyPressed (const juce::KeyPress& key)
 {
-    using Keys = juce::ModifierKeys;
-    if (key == juce::KeyPress ('z', Keys::commandModifier, 0))
-        undoEdit();
-    else if (key == juce::KeyPress ('z', Keys::commandModifier | Keys::shiftModifier, 0)
-             || key == juce::KeyPress ('y', Keys::commandModifier, 0))
-        redoEdit();
-    else if (key == juce::KeyPress ('b', Keys::commandModifier, 0))
-        switchCompare();
-    else
-        return false;
-    return true;
-}
-
-void BlendComponent::showContextMenu (juce::Point<int> position)
-{
-    closeContextMenu();
-    if (dropdown != nullptr)
-        closeDropdown();
-
-    auto& session = processor.editSession();
-    auto& history = session.history();
-    const auto here = CompareSlots::nameOf (session.compare().active());
-    const auto other = CompareSlots::nameOf (CompareSlots::otherThan (session.compare().active()));
-    const auto firstTime = session.compare().used() ? juce::String()
-                                                    : " (this first time, " + other + " starts as " + here + ")";
-    std::vector<ContextMenu::Item> items {
-        { "Switch to " + other, shortcutText ("B"),
-          "Compare: sound " + other + " becomes the one you hear, and " + here + " is kept as it is" + firstTime,
-          switchItem },
-        { "Copy " + here + " to " + other,
-          {},
-          "Overwrites sound " + other + " with the sound you hear, " + here,
-          copyItem },
-        { {}, {}, {}, 0 },
-        { undoItemText (false, history.undoLabel()), shortcutText ("Z"),
-          "Takes back the last change made in the editor", undoItem, history.canUndo() },
-        { undoItemText (true, history.redoLabel()), shortcutText ("Shift+Z"), "Makes the last change taken back again",
-          redoItem, history.canRedo() },
-    };
-
-    contextMenu = std::make_unique<ContextMenu> (scheme(), std::move (items));
-    juce::Component::SafePointer<BlendComponent> safeThis (this);
-    contextMenu->onChoose = [safeThis] (int id) {
-        // The menu is still inside its own click or key handler: act once that has returned.
-        juce::MessageManager::callAsync ([safeThis, id] {
-            if (safeThis == nullptr)
-                return;
-            safeThis->closeContextMenu();
-            switch (id)
-            {
-                case switchItem: safeThis->switchCompare(); break;
-                case copyItem: safeThis->copyCompare(); break;
-                case undoItem: safeThis->undoEdit(); break;
-                case redoItem: safeThis->redoEdit(); break;
-                default: break;
-            }
-        });
-    };
-    addAndMakeVisible (*contextMenu);
-    contextMenu->setBounds (getLocalBounds());
-    contextMenu->showAt (position);
-    contextMenu->toFront (true);
-    if (isShowing())
-        contextMenu->grabKeyboardFocus();
-}
-
-void BlendComponent::closeContextMenu()
-{
-    if (contextMenu == nullptr)
-        return;
-    removeChildComponent (contextMenu.get());
-    contextMenu.reset();
+    return commands.keyPressed (key);
 }
 
 void BlendComponent::mouseDown (const juce::MouseEvent& e)
 {
     // The panel's background only: the sections let clicks between their controls through to it.
     if (e.eventComponent == this && e.mods.isPopupMenu())
-        showContextMenu (e.getPosition());
+        commands.showMenu (e.getPosition());
 }
 
 void BlendComponent::mouseEnter (const juce::MouseEvent& e)

@@ -2,7 +2,6 @@
 
 #include "plugin/PluginProcessor.h"
 #include "editor/widgets/CompareMarker.h"
-#include "editor/widgets/ContextMenu.h"
 #include "editor/widgets/DropdownPanel.h"
 #include "editor/widgets/InlineDialog.h"
 #include "editor/widgets/PanelComboBox.h"
@@ -13,6 +12,7 @@
 #include "editor/panel/ModeControls.h"
 #include "editor/panel/ModulationRings.h"
 #include "editor/panel/ModulatorSection.h"
+#include "editor/panel/PanelCommands.h"
 #include "editor/panel/PanelHost.h"
 #include "editor/panel/PanelLayout.h"
 #include "editor/panel/PanelLookAndFeels.h"
@@ -60,18 +60,12 @@ public:
     void randomizeAll (juce::Random&);
 
     //==============================================================================
-    // Comparing and undoing: each says on the status line what it did.
-    void switchCompare();
-    void copyCompare();
-    void undoEdit();
-    void redoEdit();
+    // Comparing and undoing: the commands, their shortcuts and the background's menu.
+    PanelCommands& editCommands() noexcept { return commands; }
     /** The A/B marker and the edited mark follow the instance (after a host restore, or another editor). */
     void refreshEditState();
-    /** The menu of the panel's background: A/B and undo, opened at a point of the panel. */
-    void showContextMenu (juce::Point<int> position);
-    ContextMenu* openContextMenu() const noexcept { return contextMenu.get(); }
     CompareMarker& compareMarkerControl() noexcept { return compareMarker; }
-    /** Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y and Ctrl+B (Cmd on a Mac) while the panel has the keyboard. */
+    /** The edit commands' shortcuts while the panel has the keyboard. */
     bool keyPressed (const juce::KeyPress&) override;
 
     void beginEdit (const juce::String& label) override;
@@ -129,7 +123,6 @@ private:
     void closeDropdown();
     /** The knob labels under the faceplate's print or in the scheme's text colour, as the screen draws it. */
     void colourPrintedLabels();
-    void closeContextMenu();
     /** After the sound changed behind the controls' backs (A/B, undo): steps, Spice and the switches' texts. */
     void refreshAfterSoundChange();
     juce::String editLabel (int parameterIndex);
@@ -159,7 +152,7 @@ private:
     std::unique_ptr<DropdownPanel> dropdown;
     juce::Component::SafePointer<FR::PanelComboBox> dropdownAnchor;
     std::unique_ptr<InlineDialog> dialog;
-    std::unique_ptr<ContextMenu> contextMenu;
+    PanelCommands commands { processor, *this };
 
     PanelLayout layout;
     int statusTicks = 0;

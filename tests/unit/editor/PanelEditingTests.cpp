@@ -55,7 +55,7 @@ protected:
     juce::StringArray menuTexts()
     {
         juce::StringArray texts;
-        if (auto* menu = panel().openContextMenu())
+        if (auto* menu = panel().editCommands().openMenu())
             for (auto* child : menu->getChildren())
                 texts.add (child->getTitle().isEmpty() ? "-" : child->getTitle());
         return texts;
@@ -155,8 +155,8 @@ TEST_F (PanelEditing, AChoiceFromADropDownAndAPresetLoadAreOneStepEach)
     const auto name = processor.getCurrentPresetName();
     EXPECT_EQ (history().undoCount(), 2);
     EXPECT_EQ (history().undoLabel(), "Load \"" + name + "\"");
-    panel().undoEdit();
-    panel().undoEdit();
+    panel().editCommands().undo();
+    panel().editCommands().undo();
     EXPECT_TRUE (processor.editSession().captureEditState().sound.matches (before.sound));
     EXPECT_EQ (processor.getCurrentPresetName(), "Delay Tinplate");
 }
@@ -190,9 +190,9 @@ TEST_F (PanelEditing, TheBackgroundMenuComparesAndUndoesNamingTheStep)
     const float edited = raw (id::outputVolDb);
 
     rightClickBackground();
-    ASSERT_NE (panel().openContextMenu(), nullptr);
+    ASSERT_NE (panel().editCommands().openMenu(), nullptr);
     EXPECT_EQ (menuTexts().joinIntoString ("|"), "Switch to B|Copy A to B|-|Undo Output Volume|Redo");
-    auto* menu = panel().openContextMenu();
+    auto* menu = panel().editCommands().openMenu();
     for (const int id : { 1, 2, 3, 4 })
     {
         EXPECT_TRUE (menu->itemComponent (id)->getDescription().isNotEmpty()) << menu->itemComponent (id)->getTitle();
@@ -206,33 +206,33 @@ TEST_F (PanelEditing, TheBackgroundMenuComparesAndUndoesNamingTheStep)
     const auto undoItem = menu->makeItemAccessibilityHandler (3);
     undoItem->getActions().invoke (juce::AccessibilityActionType::press);
     test::pumpMessages();
-    EXPECT_EQ (panel().openContextMenu(), nullptr);
+    EXPECT_EQ (panel().editCommands().openMenu(), nullptr);
     EXPECT_NE (raw (id::outputVolDb), edited);
     EXPECT_EQ (panel().statusText(), "Undone: Output Volume");
 
     rightClickBackground();
     EXPECT_EQ (menuTexts()[4], "Redo Output Volume");
-    panel().openContextMenu()->choose (1);
+    panel().editCommands().openMenu()->choose (1);
     test::pumpMessages();
     EXPECT_TRUE (panel().compareMarkerControl().showsB());
     EXPECT_EQ (panel().statusText(), "Compare: B");
 
     rightClickBackground();
     EXPECT_EQ (menuTexts().joinIntoString ("|"), "Switch to A|Copy B to A|-|Undo Compare: B|Redo");
-    panel().openContextMenu()->choose (0);
+    panel().editCommands().openMenu()->choose (0);
     test::pumpMessages();
     test::PanelMouse (*vol).dragVertically (vol->getLocalBounds().getCentre().toFloat(), 30.0f); // B moves on
     rightClickBackground();
-    panel().openContextMenu()->choose (2);
+    panel().editCommands().openMenu()->choose (2);
     test::pumpMessages();
     EXPECT_EQ (panel().statusText(), "Copied B to A");
     EXPECT_EQ (history().undoLabel(), "Copied B to A");
 
     // Escape, or a click outside its box, closes it doing nothing.
     rightClickBackground();
-    EXPECT_TRUE (panel().openContextMenu()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_TRUE (panel().editCommands().openMenu()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     test::pumpMessages();
-    EXPECT_EQ (panel().openContextMenu(), nullptr);
+    EXPECT_EQ (panel().editCommands().openMenu(), nullptr);
     EXPECT_EQ (history().undoLabel(), "Copied B to A");
 }
 
@@ -273,10 +273,10 @@ TEST_F (PanelEditing, TheEditedMarkShowsFromTheFirstEditUntilUndoOrTheNextLoad)
     EXPECT_EQ (bar.nameBoxControl().getText(), "Delay Tinplate") << "the name stays as it was";
     EXPECT_TRUE (bar.nameBoxControl().getDescription().contains ("changed"));
 
-    panel().undoEdit();
+    panel().editCommands().undo();
     editor->refreshFromProcessor();
     EXPECT_FALSE (bar.showsEditedMark());
-    panel().redoEdit();
+    panel().editCommands().redo();
     editor->refreshFromProcessor();
     EXPECT_TRUE (bar.showsEditedMark());
 
