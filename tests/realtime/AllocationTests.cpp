@@ -155,14 +155,16 @@ TEST (ProcessBlockRealtime, EmptyBlockResetsWithoutAllocating)
 TEST (ProcessBlockRealtime, AlignedDryModeSwitchesPresetLoadsAndBypassNeitherAllocateNorLock)
 {
     // Every mode in turn (so the latency, and with it the aligned dry delay, moves between 0, 25 ms and
-    // every frame size) with a preset load now and then, each change faded over blocks of every size,
-    // with bad samples among them, and the host's bypass in between.
+    // every frame size) with a preset load and an A/B switch now and then, each change faded over blocks of
+    // every size, with bad samples among them, and the host's bypass in between. The changes are made as the
+    // editor makes them, so the undo history records while audio runs.
     FerruleAudioProcessor processor;
     PlayingHead head;
     processor.setPlayHead (&head);
     processor.setDryTiming (tinplate::DryTiming::aligned);
     processor.setRateAndBufferSizeDetails (kSampleRate, kMaxBlock);
     processor.prepareToPlay (kSampleRate, kMaxBlock);
+    auto& history = processor.editSession().history();
 
     juce::AudioBuffer<float> buffer (2, kMaxBlock);
     juce::MidiBuffer midi;
@@ -172,10 +174,18 @@ TEST (ProcessBlockRealtime, AlignedDryModeSwitchesPresetLoadsAndBypassNeitherAll
     for (int step = 0; step < 3 * tinplate::kNumRegistryModes; ++step)
     {
         // The message thread's part, outside the guard.
-        setParameter (processor, tinplate::id::mode, (float) (step % tinplate::kNumRegistryModes));
-        setParameter (processor, tinplate::id::resolution, (float) (3 + step % 10));
+        {
+            const tinplate::EditHistory::Scope edit (history, "Mode");
+            setParameter (processor, tinplate::id::mode, (float) (step % tinplate::kNumRegistryModes));
+            setParameter (processor, tinplate::id::resolution, (float) (3 + step % 10));
+        }
         if (step % 5 == 4)
+        {
+            const tinplate::EditHistory::Scope load (history, "Load");
             processor.presetStore().load (step % processor.presetStore().factoryCount());
+        }
+        if (step % 6 == 5)
+            processor.editSession().switchCompare();
         if (step % 7 == 6)
             processor.setDryTiming (step % 2 == 0 ? tinplate::DryTiming::classic : tinplate::DryTiming::aligned);
 
@@ -198,6 +208,7 @@ TEST (ProcessBlockRealtime, AlignedDryModeSwitchesPresetLoadsAndBypassNeitherAll
         }
     }
     EXPECT_GT (tail, 0.0);
+    EXPECT_GT (history.undoCount(), tinplate::kNumRegistryModes) << "the edits were recorded";
     EXPECT_EQ (total.allocations, 0u);
     EXPECT_EQ (total.locks, 0u);
     EXPECT_EQ (total.fileOpens, 0u);
