@@ -24,4 +24,13 @@ private:
     std::array<juce::RangedAudioParameter*, param::count> parameters {};
 };
 
+/** Sets a parameter's normalised value as one complete host gesture (begin, value, end), so a host that
+    writes automation records it as a user's edit. Message thread. */
+inline void setNormalisedAsGesture (juce::RangedAudioParameter& parameter, float normalised)
+{
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost (normalised);
+    parameter.endChangeGesture();
+}
+
 } // namespace tinplate

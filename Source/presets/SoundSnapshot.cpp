@@ -8,13 +8,6 @@ namespace tinplate
 namespace
 {
 constexpr float kSameValue = 1.0e-6f;
-
-void setAsGesture (juce::RangedAudioParameter& parameter, float normalised)
-{
-    parameter.beginChangeGesture();
-    parameter.setValueNotifyingHost (normalised);
-    parameter.endChangeGesture();
-}
 } // namespace
 
 SoundSnapshot SoundSnapshot::capture (const PresetHost& host) noexcept
@@ -39,7 +32,7 @@ bool SoundSnapshot::applyTo (PresetHost& host) const
         const float value = values[(size_t) index];
         if (! holds (index) || parameter.getValue() == value)
             return;
-        setAsGesture (parameter, value);
+        setNormalisedAsGesture (parameter, value);
         changed = true;
     };
 

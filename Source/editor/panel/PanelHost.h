@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ParameterTable.h"
 #include "editor/widgets/DropdownPanel.h"
 #include "editor/widgets/PanelComboBox.h"
 
@@ -57,11 +58,7 @@ inline void setParameterAsGesture (juce::AudioProcessorValueTreeState& state, co
                                    float value)
 {
     if (auto* parameter = state.getParameter (parameterId))
-    {
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-        parameter->endChangeGesture();
-    }
+        setNormalisedAsGesture (*parameter, parameter->convertTo0to1 (value));
 }
 
 /** The items of a combo box as the panel's drop-down lists them (headings with id 0). */
